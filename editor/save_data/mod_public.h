@@ -1,0 +1,53 @@
+// Field codec: the procedures through which every field of the two images is
+// read and written. Readers answer text (fields joined by "|", slot results
+// by "^", numbers as upper-case hex, most significant byte first).
+// A byte position outside an image throws CodecError (RangeError);
+// Number_Write refuses a value outside the signed 32-bit range (OverflowError).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+#include <vector>
+
+namespace mod_public {
+
+class CodecError : public std::runtime_error {
+public:
+    enum class Kind { Range, Overflow };
+    CodecError(Kind kind, const std::string& what) : std::runtime_error(what), kind_(kind) {}
+    Kind kind() const { return kind_; }
+private:
+    Kind kind_;
+};
+
+// --- On the shared state's images (state().save_bytes / state().mes_bytes) ---
+QString Hex_Fields_Read(qint64 start, qint32 w, qint32 stride, qint32 n);
+QString Text_Fields_Read(qint64 start, qint32 w, qint32 stride, qint32 n);
+QString Mes_Texts_Read(qint64 start, qint32 w, qint32 stride, qint32 n);
+QString Slot_Fields_Read(qint64 start, qint32 w, qint32 slot_stride, qint32 record_stride,
+                         qint32 n, bool numbers, const QString& slot_flags);
+bool Number_Write(qint64 start, qint32 w, qint64 value);
+bool Text_Write(qint64 start, qint32 w, const QString& text);
+
+QString Radix_Convert(const QString& text, int from_base, int to_base);
+QString Radix_To_Decimal(const QString& text, int base);
+QString Decimal_To_Radix(const QString& text, int base);
+
+// --- The same procedures on a given image (the loader works on a new state) ---
+QString Hex_Fields_Read(const QByteArray& image, qint64 start, qint32 w, qint32 stride, qint32 n);
+QString Text_Fields_Read(const QByteArray& image, qint64 start, qint32 w, qint32 stride, qint32 n);
+bool Number_Write(QByteArray& image, qint64 start, qint32 w, qint64 value);
+bool Text_Write(QByteArray& image, qint64 start, qint32 w, const QString& text);
+
+// List forms used by the table runs: one entry per field, one list per slot in
+// use, so a text holding "|" or "^" cannot shift or split entries.
+QStringList Text_Fields_List(const QByteArray& image, qint64 start, qint32 w, qint32 stride, qint32 n);
+std::vector<quint32> Number_Fields_List(const QByteArray& image, qint64 start, qint32 w,
+                                        qint32 stride, qint32 n);
+
+// Reads one unsigned number field directly (w = 0, 1 or 3).
+quint32 Number_Read(const QByteArray& image, qint64 start, qint32 w);
+
+}  // namespace mod_public

@@ -1,0 +1,62 @@
+// In-house stand-in for the platform's component model, host side: finds a
+// control library beside the executable by its metadata, checks its identity,
+// creates a control by class name inside a host widget and calls it
+// late-bound by member id.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QWidget>
+
+namespace component {
+
+// Folder searched for control libraries; defaults to the executable's folder.
+void setLibraryDir(const QString& dir);
+QString libraryDir();
+
+// Checks that a library serving `className` is present, of the expected
+// type library and version, and exposes the expected class and interfaces.
+// On failure returns false and sets `error` (names the library, says what was
+// expected).
+bool checkClass(const QString& className, QString* error);
+
+// The host of one control: placed in a window like any widget (promoted in
+// the .ui file); the control is created inside it at its place and size, and
+// the host follows the size the control takes.
+class ComponentHost : public QWidget {
+    Q_OBJECT
+public:
+    explicit ComponentHost(QWidget* parent = nullptr);
+    ~ComponentHost() override;
+
+    bool createControl(const QString& className, QString* error = nullptr);
+    QWidget* control() const;
+
+    // Late-bound call through the dispatch side: each argument is converted
+    // to the member's declared type first; a value that does not fit fails
+    // the call (false, `error` set). `result` receives the member's result.
+    bool invoke(qint32 dispId, const QVariantList& args, QVariant* result,
+                QString* error = nullptr);
+
+    // Size in twips (15 twips to a pixel at 96 dpi).
+    int widthTwips() const;
+    int heightTwips() const;
+
+private:
+    struct Impl;
+    Impl* d;
+};
+
+}  // namespace component
+
+// The picture control's identity, as the editor knows it.
+namespace pictarium {
+inline constexpr char kClassName[] = "prj_vtx_img.image_loader";
+inline constexpr qint32 kImageLoadDispId = 0x60030000;
+
+// Image_Load(cs_flag, Index) through `host`'s dispatch side. Answers the
+// control's Boolean; a failed call answers false and sets `error`.
+bool Image_Load(component::ComponentHost* host, qint32 cs_flag, qint32 index,
+                QString* error = nullptr);
+}  // namespace pictarium

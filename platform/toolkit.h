@@ -1,0 +1,83 @@
+// The small windowing layer every window stands on: twips, scroll bars with
+// the change semantics the windows rely on, fixed drop-down lists, value
+// labels, message boxes, the folder browser and editor placement.
+#pragma once
+
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+inline constexpr int kTwipsPerPixel = 15;
+constexpr int px(int twips) { return twips / kTwipsPerPixel; }
+
+// Application title shown on every message box: "Veltaro2 에디터".
+QString appTitle();
+
+// Horizontal scroll bar. Change(position) fires whenever the position
+// changes, by the user or the program; not when the program assigns the
+// position it already has; not while the thumb is dragged (once on release).
+// assign() outside the range or the signed 16-bit range fails and leaves the
+// bar where it was.
+class HScrollBar : public QScrollBar {
+    Q_OBJECT
+public:
+    explicit HScrollBar(QWidget* parent = nullptr);
+    bool setLimits(int min, int max);  // both within int16, min <= max
+    void setSteps(int small_step, int large_step);
+    bool assign(int position);
+    int position() const { return value(); }
+signals:
+    void Change(int position);
+};
+
+// Drop-down list of fixed entries; Click() fires on the user's choice and on
+// a selection set from code alike. listIndex() is -1 with nothing selected.
+class DropDownList : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DropDownList(QWidget* parent = nullptr);
+    int listIndex() const { return currentIndex(); }
+    void setListIndex(int index) { setCurrentIndex(index); }
+signals:
+    void Click();
+};
+
+// Right-aligned value label that starts with the text "0".
+class ValueLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ValueLabel(QWidget* parent = nullptr);
+};
+
+// Message boxes with the application title.
+enum class MsgIcon { None, Information, Error };
+void MsgBox(QWidget* parent, const QString& text, MsgIcon icon);
+// The save's closing message: "저장이 완료되었습니다." (information icon) when
+// ok, otherwise the failure message with the reason (error icon).
+void SaveOutcome(QWidget* parent, bool ok, const QString& reason);
+// Test seam: when set, message boxes are answered by the responder, not shown.
+using MsgResponder = std::function<void(const QString& title, const QString& text, MsgIcon icon)>;
+void setMsgResponder(MsgResponder responder);
+
+// Folder browser: answers the chosen folder (as the dialog gives it), or
+// nothing when cancelled. Test seam: a responder answers instead of a dialog.
+std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title);
+using FolderResponder = std::function<std::optional<QString>(const QString& title)>;
+void setFolderResponder(FolderResponder responder);
+
+// Moves `owner` to the left edge of its screen (top unchanged) and `editor`
+// flush against the owner's right edge, tops aligned.
+void placeEditor(QWidget* owner, QWidget* editor);
+
+// The program's 32 × 32 icon, set on every window.
+QIcon appIcon();
+// A Korean font: the family if the system has it, otherwise a Korean font
+// the system has.
+QFont koreanFont(const QString& family, qreal points, bool bold = false);
+
+}  // namespace platform
