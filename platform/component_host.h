@@ -5,11 +5,14 @@
 #pragma once
 
 #include <QString>
+#include <QUuid>
 #include <QVariant>
 #include <QVariantList>
 #include <QWidget>
 
 namespace component {
+
+inline constexpr int kTwipsPerPixel = 15;
 
 // Folder searched for control libraries; defaults to the executable's folder.
 void setLibraryDir(const QString& dir);
@@ -43,6 +46,9 @@ public:
     int widthTwips() const;
     int heightTwips() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     struct Impl;
     Impl* d;
@@ -54,6 +60,23 @@ private:
 namespace pictarium {
 inline constexpr char kClassName[] = "prj_vtx_img.image_loader";
 inline constexpr qint32 kImageLoadDispId = 0x60030000;
+
+// What the component layer checks before it creates the control: the library
+// (named in errors), its type library and version, the class and both
+// interfaces of the class.
+inline constexpr char kLibraryName[] = "pictarium";
+inline constexpr char kTypeLibraryName[] = "prj_vtx_img";
+inline constexpr int kTypeLibraryMajor = 2;
+inline constexpr int kTypeLibraryMinor = 0;
+inline constexpr char kControlClass[] = "image_loader";
+inline constexpr QUuid kClassId{0xaee9acc6, 0x8c33, 0x4d0d, 0x84, 0x29,
+                                0x2a, 0xca, 0x90, 0x65, 0x65, 0x00};
+inline constexpr char kInterfaceName[] = "_image_loader";
+inline constexpr QUuid kInterfaceId{0x0c57c336, 0xff9e, 0x4ee8, 0x83, 0xb7,
+                                    0x45, 0x10, 0x35, 0x73, 0x6f, 0x2a};
+inline constexpr char kEventInterfaceName[] = "__image_loader";
+inline constexpr QUuid kEventInterfaceId{0x7f57fc38, 0x08e5, 0x4c24, 0x9f, 0x35,
+                                         0xf0, 0x93, 0x03, 0xca, 0x42, 0x6e};
 
 // Image_Load(cs_flag, Index) through `host`'s dispatch side. Answers the
 // control's Boolean; a failed call answers false and sets `error`.

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QComboBox>
+#include <QFont>
+#include <QIcon>
 #include <QLabel>
 #include <QScrollBar>
 #include <QString>
@@ -36,15 +38,33 @@ signals:
 };
 
 // Drop-down list of fixed entries; Click() fires on the user's choice and on
-// a selection set from code alike. listIndex() is -1 with nothing selected.
+// a selection set from code alike: every time an entry is chosen, even the
+// one already selected. listIndex() is -1 with nothing selected.
+// setListIndex(-1) clears the selection without Click(); an index past the
+// entries fails (false) and leaves the list as it was.
 class DropDownList : public QComboBox {
     Q_OBJECT
 public:
     explicit DropDownList(QWidget* parent = nullptr);
     int listIndex() const { return currentIndex(); }
-    void setListIndex(int index) { setCurrentIndex(index); }
+    bool setListIndex(int index);
 signals:
     void Click();
+};
+
+// Label that answers a click: Click() fires when the left button is pressed
+// and released over it.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ClickLabel(QWidget* parent = nullptr);
+signals:
+    void Click();
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+private:
+    bool pressed_ = false;
 };
 
 // Right-aligned value label that starts with the text "0".
@@ -74,7 +94,7 @@ void setFolderResponder(FolderResponder responder);
 // flush against the owner's right edge, tops aligned.
 void placeEditor(QWidget* owner, QWidget* editor);
 
-// The program's 32 × 32 icon, set on every window.
+// The program's 32 × 32 icon in 16 colours, set on every window.
 QIcon appIcon();
 // A Korean font: the family if the system has it, otherwise a Korean font
 // the system has.

@@ -1,25 +1,33 @@
 // Field codec: the procedures through which every field of the two images is
 // read and written. Readers answer text (fields joined by "|", slot results
 // by "^", numbers as upper-case hex, most significant byte first).
-// A byte position outside an image throws CodecError (RangeError);
-// Number_Write refuses a value outside the signed 32-bit range (OverflowError).
+// A byte position outside an image throws CodecError (Kind::Range) and no
+// byte changes; Number_Write refuses a value outside the signed 32-bit range
+// (Kind::Overflow) before any byte changes.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <stdexcept>
 #include <vector>
+
+#include "save_layout.h"
 
 namespace mod_public {
 
 class CodecError : public std::runtime_error {
 public:
     enum class Kind { Range, Overflow };
-    CodecError(Kind kind, const std::string& what) : std::runtime_error(what), kind_(kind) {}
+    CodecError(Kind kind, const std::string& what, qint64 position = -1)
+        : std::runtime_error(what), kind_(kind), position_(position) {}
     Kind kind() const { return kind_; }
+    // Range: the first byte position outside the image; -1 otherwise.
+    qint64 position() const { return position_; }
 private:
     Kind kind_;
+    qint64 position_;
 };
 
 // --- On the shared state's images (state().save_bytes / state().mes_bytes) ---
@@ -38,7 +46,12 @@ QString Decimal_To_Radix(const QString& text, int base);
 // --- The same procedures on a given image (the loader works on a new state) ---
 QString Hex_Fields_Read(const QByteArray& image, qint64 start, qint32 w, qint32 stride, qint32 n);
 QString Text_Fields_Read(const QByteArray& image, qint64 start, qint32 w, qint32 stride, qint32 n);
+QString Mes_Texts_Read(const QByteArray& image, qint64 start, qint32 w, qint32 stride, qint32 n);
+QString Slot_Fields_Read(const QByteArray& image, qint64 start, qint32 w, qint32 slot_stride,
+                         qint32 record_stride, qint32 n, bool numbers, const QString& slot_flags);
 bool Number_Write(QByteArray& image, qint64 start, qint32 w, qint64 value);
+// Stores as many whole characters of `text` as fit in the w + 1 bytes; the
+// rest is cut off (a two-byte character is never split).
 bool Text_Write(QByteArray& image, qint64 start, qint32 w, const QString& text);
 
 // List forms used by the table runs: one entry per field, one list per slot in
@@ -49,5 +62,12 @@ std::vector<quint32> Number_Fields_List(const QByteArray& image, qint64 start, q
 
 // Reads one unsigned number field directly (w = 0, 1 or 3).
 quint32 Number_Read(const QByteArray& image, qint64 start, qint32 w);
+// Reads one text field directly (w: the reader's limit in bytes, less one).
+QString Text_Read(const QByteArray& image, qint64 start, qint32 w);
+// Decodes one text field into `out`, which must have room for w + 2 units;
+// answers the number of units written.
+qsizetype Text_Decode(const QByteArray& image, qint64 start, qint32 w, char16_t* out);
+// The flags of slot_flags, indexed by slot (item 9 - k of the text is slot k).
+std::array<bool, layout::kSlotCount> Slots_In_Use(const QString& slot_flags);
 
 }  // namespace mod_public

@@ -48,6 +48,8 @@ struct Tables {
         char_skills{}, char_nation{};
     // Fleet members
     SlotTable<qint16, layout::kFleetMemberCount> fleet_member{};
+
+    friend bool operator==(const Tables&, const Tables&) = default;
 };
 
 // The three texts of one slot row of the save-select window.
@@ -55,6 +57,8 @@ struct SlotRow {
     QString date;  // column 1, lbl_save_data
     QString port;  // column 2, lbl_save_data1
     QString hero;  // column 3, lbl_save_data2
+
+    friend bool operator==(const SlotRow&, const SlotRow&) = default;
 };
 
 // Everything one load fills; replaced whole by the next successful load.
@@ -67,6 +71,8 @@ struct LoadedState {
     std::array<qint16, layout::kSlotCount> hero_no{};
     Tables tables;
     std::array<SlotRow, layout::kSlotCount> rows;
+
+    friend bool operator==(const LoadedState&, const LoadedState&) = default;
 };
 
 struct SharedState : LoadedState {
@@ -80,5 +86,15 @@ SharedState& state();
 
 // Slot base of slot `slot`.
 constexpr qint64 Slot_Base(int slot) { return qint64(slot) * layout::kSlotStride; }
+
+// Slots in use, indexed by slot.
+using SlotsInUse = std::array<bool, layout::kSlotCount>;
+
+// Makes the table runs first to last - 1 of layout::kTableRuns, reading
+// `image`: every entry of every slot in use is set, no other entry is
+// touched. The two name runs are made together (the first name, one blank,
+// the last name). A field outside the image throws CodecError (Kind::Range).
+void Table_Runs_Make(Tables& tables, const QByteArray& image, const SlotsInUse& used, int first,
+                     int last);
 
 }  // namespace mod_public

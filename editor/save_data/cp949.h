@@ -1,0 +1,42 @@
+// Conversion between the program's strings and the Korean code page 949
+// (Windows' "Unified Hangul Code"), the encoding of every text in the game's
+// files. Qt converts it where it was built with ICU; on Windows the system's
+// own conversion is used when Qt cannot. Where neither is there, available()
+// answers false and the editor says so instead of decoding wrongly.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+namespace cp949 {
+
+// True when code page 949 can be converted on this system.
+bool available();
+// Which conversion is in use, for messages ("" when none).
+QString backend();
+
+// What one or two code-page bytes decode to: at most two UTF-16 units. A
+// lead byte and trail byte that form no character decode as the conversion
+// decodes them (often a replacement character and the trail byte).
+struct Decoded {
+    char16_t units[2];
+    quint8 count;
+};
+
+// Decoding of the byte b below 0x80.
+const Decoded& single(uchar b);
+// Decoding of the two-byte code (lead, trail), lead of 0x80 or more.
+const Decoded& pair(uchar lead, uchar trail);
+
+// The same as tables for tight loops: single_table()[b] for b below 0x80,
+// pair_table()[(lead - 0x80) * 256 + trail].
+const Decoded* single_table();
+const Decoded* pair_table();
+
+// The code-page bytes of one code point (empty when no conversion exists).
+QByteArray encode_char(char32_t code_point);
+// The code-page bytes of a whole text.
+QByteArray encode(QStringView text);
+
+}  // namespace cp949

@@ -1,0 +1,41 @@
+#include "frm_intro.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include "frm_save_data_select.h"
+#include "platform/art.h"
+#include "platform/toolkit.h"
+#include "ui_frm_intro.h"
+
+frm_intro::frm_intro(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), ui(new Ui::frm_intro) {
+    ui->setupUi(this);
+    setWindowIcon(platform::appIcon());
+    setFixedSize(platform::kSplashWidth, platform::kSplashHeight);
+    ui->Image1->setPixmap(QPixmap::fromImage(platform::splashPicture()));
+
+    // Centre of the screen the splash opens on.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+
+    Timer1.setSingleShot(true);
+    connect(&Timer1, &QTimer::timeout, this, &frm_intro::Timer1_Timer);
+    Form_Load();
+}
+
+frm_intro::~frm_intro() = default;
+
+void frm_intro::Form_Load() {
+    Timer1.setInterval(kShowMs);
+    Timer1.start();
+}
+
+void frm_intro::Timer1_Timer() {
+    frm_save_data_select::Show_New();
+    close();
+}

@@ -1,0 +1,232 @@
+#include "save_data_load.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <memory>
+
+#include "cp949.h"
+#include "mod_public.h"
+
+namespace mod_public {
+namespace {
+
+const QString kSaveName = QString::fromLatin1(layout::kSaveFileName);
+const QString kItemName = QString::fromLatin1(layout::kItemFileName);
+
+struct Found {
+    QString path;   // folder + the name as found
+    QString name;   // the name as found on disk
+    QString fault;  // empty when found
+};
+
+// Finds folder + name; when no file has that exact name, the one file of the
+// same folder whose name matches it ignoring case (the game's own platform
+// matches names so).
+Found Find_File(const QString& folder, const QString& name) {
+    const QString exact = folder + name;
+    if (QFileInfo(exact).isFile()) return {exact, name, {}};
+    const QFileInfo wanted(exact);
+    const QDir dir = wanted.absoluteDir();
+    QStringList matches;
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (entry.compare(wanted.fileName(), Qt::CaseInsensitive) == 0) matches.append(entry);
+    if (matches.size() == 1) {
+        const QString found = wanted.fileName().size() == name.size()
+                                  ? matches.front()
+                                  : matches.front().right(name.size());
+        return {dir.filePath(matches.front()), found, {}};
+    }
+    if (matches.size() > 1)
+        return {{}, {},
+                QStringLiteral("%1 파일을 고를 수 없습니다: 대소문자만 다른 파일이 %2개 있습니다. (%3)")
+                    .arg(name)
+                    .arg(matches.size())
+                    .arg(QDir::toNativeSeparators(dir.path()))};
+    return {{}, {},
+            QStringLiteral("%1 파일을 찾을 수 없습니다. (%2)")
+                .arg(name, QDir::toNativeSeparators(exact))};
+}
+
+QString Too_Short(const QString& name, qint64 found, qint64 needed, const QString& what) {
+    return QStringLiteral("%1 파일이 너무 짧습니다: 길이 %2바이트, %3 %4바이트가 필요합니다.")
+        .arg(name)
+        .arg(found)
+        .arg(what)
+        .arg(needed);
+}
+
+QString Empty_Row_Date(int slot) {
+    return QStringLiteral("QUAV Game %1").arg(slot + 1, 2, 10, QChar(u'0'));
+}
+const QString kEmptyRowPort = QString(18, QChar(u'-'));
+const QString kEmptyRowPrefix = QStringLiteral("QUAV");
+
+LoadResult Fail(QString error) { return {false, std::move(error)}; }
+
+// Steps 5 to 11 on a state whose images are read. Answers an empty text on
+// success, else what went wrong.
+QString Fill_State(LoadedState& s, const QString& save_name, const QString& item_name) {
+    const QByteArray& save = s.save_bytes;
+
+    // Item texts: all 100 records; a record without a zero byte reads on into
+    // the next one.
+    try {
+        s.item_texts = Text_Fields_List(s.mes_bytes, layout::item_record.base,
+                                        layout::item_text.width_code, layout::item_record.stride,
+                                        layout::kItemCount - 1);
+    } catch (const CodecError& e) {
+        return Too_Short(item_name, s.mes_bytes.size(), e.position() + 1,
+                         QStringLiteral("아이템 설명을 모두 읽으려면 적어도"));
+    }
+
+    // Header dates, column 1 and the slot flags (slot 9 first).
+    QStringList dates;
+    try {
+        dates = Text_Fields_List(save, layout::slot_header.base + layout::slot_date.offset,
+                                 layout::slot_date.width_code, layout::slot_header.stride,
+                                 layout::kSlotCount - 1);
+    } catch (const CodecError& e) {
+        return Too_Short(save_name, save.size(), e.position() + 1,
+                         QStringLiteral("슬롯 목록을 읽으려면 적어도"));
+    }
+    SlotsInUse used{};
+    QString flags;
+    int highest = -1;
+    for (int i = 0; i < layout::kSlotCount; ++i) {
+        used[i] = !dates[i].isEmpty();
+        if (used[i]) highest = i;
+        flags.prepend(used[i] ? QStringLiteral("1 ") : QStringLiteral("0 "));
+        s.rows[i].date = used[i] ? dates[i] : Empty_Row_Date(i);
+    }
+    flags.chop(1);
+    s.slot_flags = flags;
+
+    // Every field of every slot in use must lie inside the image.
+    if (highest >= 0 && save.size() < layout::Save_Length_Needed(highest))
+        return Too_Short(save_name, save.size(), layout::Save_Length_Needed(highest),
+                         QStringLiteral("사용 중인 마지막 슬롯(%1번)까지 읽으려면").arg(highest + 1));
+
+    try {
+        Table_Runs_Make(s.tables, save, used, 0, layout::kRunsBeforeHeroTest);
+
+        // The hero test and column 3: the first of characters 0 to 5 whose
+        // loyalty byte is not 50.
+        const layout::TableRun& test = layout::kHeroTestRun;
+        for (int k = 0; k < layout::kSlotCount; ++k) {
+            s.hero_no[k] = layout::kNoHero;
+            s.rows[k].hero.clear();
+            if (!used[k]) continue;
+            for (int c = 0; c < test.entries; ++c) {
+                const qint64 a = Slot_Base(k) + test.start + qint64(test.stride) * c;
+                if (Number_Read(save, a, test.width_code) == quint32(layout::kNotHeroLoyalty))
+                    continue;
+                s.hero_no[k] = qint16(c);
+                s.rows[k].hero = QStringLiteral("       %1  %2")
+                                     .arg(c, 2, 10, QChar(u'0'))
+                                     .arg(s.tables.char_name[c][k]);
+                break;
+            }
+        }
+
+        Table_Runs_Make(s.tables, save, used, layout::kRunsBeforeHeroTest, layout::kTableRunCount);
+
+        // Column 2: the port of call, by the text of column 1.
+        for (int i = 0; i < layout::kSlotCount; ++i) {
+            if (s.rows[i].date.startsWith(kEmptyRowPrefix)) {
+                s.rows[i].port = kEmptyRowPort;
+                continue;
+            }
+            const qint64 a = layout::slot_header.at(i) + layout::slot_port.offset;
+            const quint32 port = Number_Read(save, a, layout::slot_port.width_code);
+            if (port >= quint32(layout::kPortCount))
+                return QStringLiteral("%1 파일의 %2번 슬롯에 적힌 입항 항구 번호 %3에 해당하는 항구가 없습니다.")
+                    .arg(save_name)
+                    .arg(i + 1)
+                    .arg(port);
+            s.rows[i].port = s.tables.port_name[port][i];
+        }
+    } catch (const CodecError& e) {
+        return Too_Short(save_name, save.size(), e.position() + 1,
+                         QStringLiteral("모두 읽으려면 적어도"));
+    }
+    return {};
+}
+
+}  // namespace
+
+bool Whole_File_Read(const QString& path, QByteArray& image, QString* fault) {
+    const QString name = QFileInfo(path).fileName();
+    auto fail = [&](const QString& text) {
+        if (fault) *fault = text;
+        return false;
+    };
+    QFile file(path);
+    if (!file.exists())
+        return fail(QStringLiteral("%1 파일을 찾을 수 없습니다. (%2)")
+                        .arg(name, QDir::toNativeSeparators(path)));
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("%1 파일을 읽을 수 없습니다: %2").arg(name, file.errorString()));
+    const qint64 size = file.size();
+    if (size == 0) return fail(QStringLiteral("%1 파일이 비어 있습니다.").arg(name));
+    QByteArray bytes(size, Qt::Uninitialized);
+    if (file.read(bytes.data(), size) != size)
+        return fail(QStringLiteral("%1 파일을 읽을 수 없습니다: %2").arg(name, file.errorString()));
+    image = std::move(bytes);
+    return true;
+}
+
+LoadResult Save_Data_Load(const QString& folder, LoadedState& target) {
+    if (!cp949::available())
+        return Fail(QStringLiteral("이 시스템에서는 한국어 코드 페이지(CP949)를 변환할 수 없어 "
+                                   "게임 파일을 읽을 수 없습니다."));
+    // Both files are found before either is opened; a load never creates a file.
+    const Found save = Find_File(folder, kSaveName);
+    if (!save.fault.isEmpty()) return Fail(save.fault);
+    const Found items = Find_File(folder, kItemName);
+    if (!items.fault.isEmpty()) return Fail(items.fault);
+
+    // The new state starts as a copy of the current one: the entries of slots
+    // that the new file leaves empty keep what they held.
+    auto fresh = std::make_unique<LoadedState>(target);
+    QString fault;
+    if (!Whole_File_Read(save.path, fresh->save_bytes, &fault)) return Fail(fault);
+    if (!Whole_File_Read(items.path, fresh->mes_bytes, &fault)) return Fail(fault);
+    fresh->save_file_name = save.name;
+
+    fault = Fill_State(*fresh, save.name, items.name);
+    if (!fault.isEmpty()) return Fail(fault);
+    target = std::move(*fresh);
+    return {true, {}};
+}
+
+LoadResult Save_Data_Load(const QString& folder) { return Save_Data_Load(folder, state()); }
+
+WriteResult Whole_File_Write(const QString& path, const QByteArray& image) {
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    auto fail = [&](const QString& why) {
+        return WriteResult{false, QStringLiteral("%1 파일을 저장하지 못했습니다: %2").arg(name, why)};
+    };
+    if (image.isEmpty()) return fail(QStringLiteral("저장할 세이브 데이터가 없습니다."));
+    if (info.exists() && !info.isWritable()) return fail(QStringLiteral("읽기 전용 파일입니다."));
+
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+    if (file.write(image) != image.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return fail(why);
+    }
+    if (!file.commit()) return fail(file.errorString());
+    return {true, {}};
+}
+
+WriteResult Save_File_Write() {
+    const SharedState& s = state();
+    return Whole_File_Write(s.save_path + s.save_file_name, s.save_bytes);
+}
+
+}  // namespace mod_public

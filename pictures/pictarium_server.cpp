@@ -1,0 +1,25 @@
+#include "pictures/pictarium_server.h"
+
+#include "pictures/image_loader.h"
+#include "pictures/pictarium_identity.h"
+
+namespace prj_vtx_img {
+
+QWidget* PictariumServer::createInstance(const QUuid& classId, const QUuid& interfaceId,
+                                         QWidget* parent, component::Site* site, QString* error) {
+    if (classId != kImageLoaderClassId) {
+        if (error) *error = QStringLiteral("class %1 is not served here").arg(classId.toString());
+        return nullptr;
+    }
+    if (interfaceId != kImageLoaderInterfaceId) {
+        if (error)
+            *error = QStringLiteral("image_loader has no interface %1").arg(interfaceId.toString());
+        return nullptr;
+    }
+    auto* control = new image_loader(parent, site);
+    ++liveInstances_;
+    connect(control, &QObject::destroyed, this, [this] { --liveInstances_; });
+    return control;
+}
+
+}  // namespace prj_vtx_img

@@ -1,0 +1,201 @@
+#include "platform/toolkit.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStandardPaths>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+constexpr int kInt16Min = std::numeric_limits<qint16>::min();
+constexpr int kInt16Max = std::numeric_limits<qint16>::max();
+
+constexpr bool fitsInt16(int v) { return v >= kInt16Min && v <= kInt16Max; }
+
+MsgResponder& msgResponder() {
+    static MsgResponder responder;
+    return responder;
+}
+
+FolderResponder& folderResponder() {
+    static FolderResponder responder;
+    return responder;
+}
+
+QMessageBox::Icon boxIcon(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Error: return QMessageBox::Critical;
+    case MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Families tried, in order, when the asked-for family is missing. Fonts whose
+// name ends in "체" are the fixed-pitch members of their family, so they get
+// a fixed-pitch Korean font.
+QStringList fallbackFamilies(const QString& family) {
+    if (family.endsWith(QStringLiteral("체")))
+        return {QStringLiteral("NanumGothicCoding"), QStringLiteral("D2Coding"),
+                QStringLiteral("Noto Sans Mono CJK KR"), QStringLiteral("UnDotum"),
+                QStringLiteral("NanumGothic")};
+    return {QStringLiteral("NanumGothic"), QStringLiteral("Noto Sans CJK KR"),
+            QStringLiteral("Malgun Gothic"), QStringLiteral("UnDotum"),
+            QStringLiteral("Baekmuk Gulim")};
+}
+
+}  // namespace
+
+QString appTitle() { return QStringLiteral("Veltaro2 에디터"); }
+
+// --- HScrollBar -------------------------------------------------------------
+
+HScrollBar::HScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
+    // The windows' limits are set per bar; these are the bar's own defaults.
+    setRange(0, kInt16Max);
+    setSingleStep(1);
+    setPageStep(1);
+    // While the thumb is dragged the position stays where it was; the value
+    // moves (and Change fires once) when the thumb is released.
+    setTracking(false);
+    connect(this, &QAbstractSlider::valueChanged, this, &HScrollBar::Change);
+}
+
+bool HScrollBar::setLimits(int min, int max) {
+    if (!fitsInt16(min) || !fitsInt16(max) || min > max) return false;
+    setRange(min, max);
+    return true;
+}
+
+void HScrollBar::setSteps(int small_step, int large_step) {
+    setSingleStep(small_step);
+    setPageStep(large_step);
+}
+
+bool HScrollBar::assign(int position) {
+    if (!fitsInt16(position) || position < minimum() || position > maximum()) return false;
+    setValue(position);  // valueChanged, and so Change, only when it moves
+    return true;
+}
+
+// --- DropDownList -----------------------------------------------------------
+
+DropDownList::DropDownList(QWidget* parent) : QComboBox(parent) {
+    setEditable(false);
+    // A list starts with no entry selected. QComboBox selects its first entry
+    // when entries arrive in an empty list, unless it has a placeholder; a
+    // blank one keeps the selection empty and shows nothing.
+    setPlaceholderText(QStringLiteral(" "));
+    setCurrentIndex(-1);
+    // activated fires on every choice of the user, the same entry included.
+    connect(this, &QComboBox::activated, this, [this](int) { emit Click(); });
+}
+
+bool DropDownList::setListIndex(int index) {
+    if (index < -1 || index >= count()) return false;
+    setCurrentIndex(index);
+    if (index >= 0) emit Click();
+    return true;
+}
+
+// --- ClickLabel -------------------------------------------------------------
+
+ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent) {}
+
+void ClickLabel::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    QLabel::mouseReleaseEvent(event);
+    if (click) emit Click();
+}
+
+// --- ValueLabel -------------------------------------------------------------
+
+ValueLabel::ValueLabel(QWidget* parent) : QLabel(QStringLiteral("0"), parent) {
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+// --- Message boxes ----------------------------------------------------------
+
+void MsgBox(QWidget* parent, const QString& text, MsgIcon icon) {
+    if (const MsgResponder& responder = msgResponder()) {
+        responder(appTitle(), text, icon);
+        return;
+    }
+    QMessageBox box(boxIcon(icon), appTitle(), text, QMessageBox::Ok, parent);
+    box.setWindowIcon(appIcon());
+    box.exec();
+}
+
+void SaveOutcome(QWidget* parent, bool ok, const QString& reason) {
+    if (ok)
+        MsgBox(parent, QStringLiteral("저장이 완료되었습니다."), MsgIcon::Information);
+    else
+        MsgBox(parent, QStringLiteral("저장하지 못했습니다.\n%1").arg(reason), MsgIcon::Error);
+}
+
+void setMsgResponder(MsgResponder responder) { msgResponder() = std::move(responder); }
+
+// --- Folder browser ---------------------------------------------------------
+
+std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title) {
+    if (const FolderResponder& responder = folderResponder()) return responder(title);
+    // The browser starts at the desktop, as the shell's does; Qt's own dialog
+    // behaves the same on every platform.
+    QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!QDir(start).exists()) start = QDir::homePath();
+    const QString folder = QFileDialog::getExistingDirectory(
+        owner, title, start, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (folder.isEmpty()) return std::nullopt;
+    return folder;
+}
+
+void setFolderResponder(FolderResponder responder) { folderResponder() = std::move(responder); }
+
+// --- Placement --------------------------------------------------------------
+
+void placeEditor(QWidget* owner, QWidget* editor) {
+    QScreen* screen = owner->screen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect();
+    // move() places the frame's top-left corner of a window.
+    owner->move(avail.left(), owner->frameGeometry().top());
+    const QRect frame = owner->frameGeometry();
+    editor->move(frame.left() + frame.width(), frame.top());
+}
+
+// --- Fonts ------------------------------------------------------------------
+
+QFont koreanFont(const QString& family, qreal points, bool bold) {
+    QString chosen = family;
+    if (!QFontDatabase::hasFamily(family)) {
+        chosen.clear();
+        for (const QString& candidate : fallbackFamilies(family)) {
+            if (QFontDatabase::hasFamily(candidate)) {
+                chosen = candidate;
+                break;
+            }
+        }
+        if (chosen.isEmpty()) {
+            const QStringList korean = QFontDatabase::families(QFontDatabase::Korean);
+            chosen = korean.isEmpty() ? family : korean.first();
+        }
+    }
+    QFont font(chosen);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+}  // namespace platform

@@ -1,0 +1,452 @@
+// Opening a slot in the main data window, what it shows, what its save writes
+// and what closing it brings back.
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "frm_main.h"
+#include "frm_save_data_select.h"
+#include "platform/component_host.h"
+#include "platform/toolkit.h"
+#include "save_builder.h"
+#include "save_layout.h"
+#include "shared_state.h"
+
+using platform::MsgIcon;
+
+namespace {
+
+const QString kDone = QStringLiteral("저장이 완료되었습니다.");
+
+// The slot the tests open; slot 0 is in use too, with other values, so a
+// wrong slot base shows.
+constexpr int kSlot = 2;
+const QString kDate = QStringLiteral("1522년 3월");
+const QString kFirstName = QStringLiteral("알폰소");
+const QString kLastName = QStringLiteral("바스코");
+
+struct Hero {
+    quint32 title = 0;
+    quint32 money = 0;
+    std::array<quint32, 3> fame{};  // trade, pirate, adventure
+    std::array<quint32, layout::kNationCount> relation{100, 100, 100, 100, 100, 100};
+    int hero = 3;  // character number of the hero, -1 for none
+};
+
+const layout::Field kFame[] = {layout::hero_trade_famous, layout::hero_pirate_famous,
+                               layout::hero_adventure_famous};
+
+void put(fixtures::SaveBuilder& b, int slot, const Hero& h) {
+    b.number(slot, layout::hero_title, h.title).number(slot, layout::hero_money, h.money);
+    for (int i = 0; i < 3; ++i) b.number(slot, kFame[i], h.fame[i]);
+    for (int i = 0; i < layout::kNationCount; ++i)
+        b.number(slot, layout::hero_relation[i], h.relation[i]);
+    if (h.hero >= 0) {
+        std::array<int, layout::kHeroCount> loyalty{50, 50, 50, 50, 50, 50};
+        loyalty[h.hero] = 80;
+        b.loyalty(slot, loyalty)
+            .text(slot, layout::char_record, h.hero, layout::char_f_name, kFirstName)
+            .text(slot, layout::char_record, h.hero, layout::char_l_name, kLastName);
+    }
+}
+
+QByteArray saveImage(const Hero& h) {
+    fixtures::SaveBuilder b;
+    b.slot(0, QStringLiteral("1521년 1월"), 1).slot(kSlot, kDate, 5);
+    Hero other;
+    other.title = 5;
+    other.money = 123456789;
+    other.fame = {999, 888, 777};
+    other.relation = {1, 2, 3, 4, 5, 6};
+    other.hero = 0;
+    put(b, 0, other);
+    put(b, kSlot, h);
+    return b.build();
+}
+
+qint64 fieldPos(layout::Field f) { return layout::kSlotStride * kSlot + f.offset; }
+
+// `image` with `value` stored little-endian in field `f` of the tested slot.
+QByteArray patched(QByteArray image, layout::Field f, quint32 value) {
+    for (int j = 0; j < f.bytes(); ++j) image[fieldPos(f) + j] = char((value >> (8 * j)) & 0xFF);
+    return image;
+}
+
+template <typename T>
+T* visibleWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
+    return nullptr;
+}
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+struct Message {
+    QString text;
+    MsgIcon icon;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Hero)
+Q_DECLARE_METATYPE(layout::Field)
+
+class TestFrmMain : public QObject {
+    Q_OBJECT
+
+    QList<Message> messages_;
+    std::unique_ptr<QTemporaryDir> dir_;
+
+    QString folder() const { return dir_->path() + u'/'; }
+    QString saveFile() const { return folder() + QLatin1String(layout::kSaveFileName); }
+    QByteArray fileBytes() const {
+        QFile f(saveFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    void writeGame(const Hero& h) {
+        QString error;
+        QVERIFY2(fixtures::Write_Folder(folder(), saveImage(h), fixtures::ItemBuilder().build(),
+                                        QString::fromLatin1(layout::kSaveFileName),
+                                        QString::fromLatin1(layout::kItemFileName), &error),
+                 qPrintable(error));
+    }
+
+    // Chooses the game folder in a new save-select window and clicks the
+    // tested slot's row in `column` (0 to 2).
+    frm_main* openSlot(int column = 0) {
+        platform::setFolderResponder([this](const QString&) { return std::optional(folder()); });
+        frm_save_data_select* select = frm_save_data_select::Show_New();
+        select->Command1_Click();
+        return clickRow(select, column);
+    }
+
+    static frm_main* clickRow(frm_save_data_select* select, int column, int row = kSlot) {
+        QLabel* label = column == 0   ? select->lbl_save_data(row)
+                        : column == 1 ? select->lbl_save_data1(row)
+                                      : select->lbl_save_data2(row);
+        QTest::mouseClick(label, Qt::LeftButton);
+        flushDeletes();
+        return visibleWindow<frm_main>();
+    }
+
+    static QString label(const frm_main* m, const QString& name) {
+        const QLabel* l = m->findChild<QLabel*>(name);
+        return l ? l->text() : QStringLiteral("<no %1>").arg(name);
+    }
+    static platform::HScrollBar* bar(const frm_main* m, const QString& name) {
+        return m->findChild<platform::HScrollBar*>(name);
+    }
+    static platform::DropDownList* titleList(const frm_main* m) {
+        return m->findChild<platform::DropDownList*>(QStringLiteral("cbo_title"));
+    }
+    static void save(const frm_main* m) {
+        QTest::mouseClick(m->findChild<QPushButton*>(QStringLiteral("cmd_save")), Qt::LeftButton);
+    }
+
+    // Checks each control named in `expected`: a label's text, a bar's
+    // position or the title list's selected position.
+    static void checkShown(const frm_main* m, const QVariantMap& expected) {
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            const QString& name = it.key();
+            if (name.startsWith(QLatin1String("hsc_"))) {
+                QVERIFY2(bar(m, name), qPrintable(name));
+                QCOMPARE(bar(m, name)->position(), it.value().toInt());
+            } else if (name == QLatin1String("cbo_title")) {
+                QCOMPARE(titleList(m)->listIndex(), it.value().toInt());
+            } else {
+                QCOMPARE(label(m, name), it.value().toString());
+            }
+        }
+    }
+
+private slots:
+    void initTestCase() { component::setLibraryDir(QStringLiteral(TIDEWRIGHT_PLUGIN_DIR)); }
+
+    void init() {
+        messages_.clear();
+        platform::setMsgResponder([this](const QString&, const QString& text, MsgIcon icon) {
+            messages_.append({text, icon});
+        });
+        mod_public::SharedState& s = mod_public::state();
+        static_cast<mod_public::LoadedState&>(s) = mod_public::LoadedState{};
+        s.reload_path.clear();
+        s.save_path.clear();
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
+
+    void cleanup() {
+        // Deleted, not closed: closing would open the next window.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frm_main*>(w) || qobject_cast<frm_save_data_select*>(w)) delete w;
+        flushDeletes();
+        platform::setMsgResponder(nullptr);
+        platform::setFolderResponder(nullptr);
+    }
+
+    // Every value shows exactly as stored, and a save right after opening
+    // leaves the file byte for byte as it was.
+    void opening_shows_stored_and_save_keeps_file_data() {
+        QTest::addColumn<Hero>("hero");
+        QTest::addColumn<QVariantMap>("expected");
+        auto fame = [](quint32 t, quint32 p, quint32 a) {
+            Hero h;
+            h.fame = {t, p, a};
+            return h;
+        };
+        auto money = [](quint32 m) {
+            Hero h;
+            h.money = m;
+            return h;
+        };
+        auto title = [](quint32 t) {
+            Hero h;
+            h.title = t;
+            return h;
+        };
+        Hero relations;
+        relations.relation = {0, 255, 100, 37, 200, 1};
+
+        QTest::newRow("fame 1, 3, 5")
+            << fame(1, 3, 5)
+            << QVariantMap{{"lbl_trade_famous", "1"}, {"lbl_pirate_famous", "3"},
+                           {"lbl_adventure_famous", "5"}, {"hsc_trade_famous", 0},
+                           {"hsc_pirate_famous", 2}, {"hsc_adventure_famous", 2}};
+        QTest::newRow("fame 6, 7, 2 x 32767")
+            << fame(6, 7, 65534)
+            << QVariantMap{{"lbl_trade_famous", "6"}, {"lbl_pirate_famous", "7"},
+                           {"lbl_adventure_famous", "65534"}, {"hsc_trade_famous", 3},
+                           {"hsc_pirate_famous", 4}, {"hsc_adventure_famous", 32767}};
+        QTest::newRow("fame 65535, no bar holds its half")
+            << fame(65535, 0, 0)
+            << QVariantMap{{"lbl_trade_famous", "65535"}, {"hsc_trade_famous", 0}};
+        QTest::newRow("3 nuggets 5000 coins")
+            << money(35000)
+            << QVariantMap{{"lbl_gold_nugget", "3"}, {"lbl_gold_coin", "5000"},
+                           {"hsc_gold_nugget", 1}, {"hsc_gold_coin", 5000}};
+        QTest::newRow("12 nuggets no coins")
+            << money(120000)
+            << QVariantMap{{"lbl_gold_nugget", "12"}, {"lbl_gold_coin", "0"},
+                           {"hsc_gold_nugget", 6}, {"hsc_gold_coin", 0}};
+        QTest::newRow("money 0") << money(0)
+                                 << QVariantMap{{"lbl_gold_nugget", "0"}, {"lbl_gold_coin", "0"}};
+        QTest::newRow("70000 nuggets, no bar holds their half")
+            << money(700001234)
+            << QVariantMap{{"lbl_gold_nugget", "70000"}, {"lbl_gold_coin", "1234"},
+                           {"hsc_gold_nugget", 0}, {"hsc_gold_coin", 1234}};
+        QTest::newRow("largest money")
+            << money(4294967295u)
+            << QVariantMap{{"lbl_gold_nugget", "429496"}, {"lbl_gold_coin", "7295"}};
+        QTest::newRow("relation bytes 0 to 255")
+            << relations
+            << QVariantMap{{"lbl_nation_00", "-100"}, {"lbl_nation_01", "155"},
+                           {"lbl_nation_02", "0"},    {"lbl_nation_03", "-63"},
+                           {"lbl_nation_04", "100"},  {"lbl_nation_05", "-99"},
+                           {"hsc_nation_00", -100},   {"hsc_nation_01", 155},
+                           {"hsc_nation_05", -99}};
+        QTest::newRow("title 9") << title(9) << QVariantMap{{"cbo_title", 9}};
+        QTest::newRow("title 10 selects nothing") << title(10) << QVariantMap{{"cbo_title", -1}};
+        QTest::newRow("title 255 selects nothing") << title(255) << QVariantMap{{"cbo_title", -1}};
+    }
+    void opening_shows_stored_and_save_keeps_file() {
+        QFETCH(Hero, hero);
+        QFETCH(QVariantMap, expected);
+        writeGame(hero);
+        const QByteArray before = fileBytes();
+
+        frm_main* m = openSlot();
+        QVERIFY(m);
+        QVERIFY(!visibleWindow<frm_save_data_select>());
+        QCOMPARE(mod_public::state().cur_slot, kSlot);
+        checkShown(m, expected);
+        if (hero.title == 9) QCOMPARE(titleList(m)->currentText(), QStringLiteral("09 공작"));
+
+        save(m);
+        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages_[0].text, kDone);
+        QCOMPARE(messages_[0].icon, MsgIcon::Information);
+        QVERIFY(fileBytes() == before);
+        QVERIFY(m->isVisible());
+    }
+
+    // A moved bar shows its value and the save stores it, changing only that
+    // field.
+    void moved_bar_shows_and_saves_data() {
+        QTest::addColumn<Hero>("hero");
+        QTest::addColumn<QString>("barName");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("labelName");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<layout::Field>("field");
+        QTest::addColumn<quint32>("stored");
+        const int step = QAbstractSlider::SliderSingleStepAdd;
+        Hero h;
+        h.fame = {6, 0, 65535};
+        h.money = 9999;
+        h.relation = {0, 100, 100, 100, 100, 255};
+        QTest::newRow("fame one step") << h << "hsc_trade_famous" << step << "lbl_trade_famous"
+                                       << "8" << layout::hero_trade_famous << 8u;
+        QTest::newRow("fame 65535 one step")
+            << h << "hsc_adventure_famous" << step << "lbl_adventure_famous" << "2"
+            << layout::hero_adventure_famous << 2u;
+        QTest::newRow("nugget bar right end, 9999 coins")
+            << h << "hsc_gold_nugget" << int(QAbstractSlider::SliderToMaximum)
+            << "lbl_gold_nugget" << "65534" << layout::hero_money << 655349999u;
+        QTest::newRow("coins one step") << h << "hsc_gold_coin" << int(QAbstractSlider::SliderSingleStepSub)
+                                        << "lbl_gold_coin" << "9998" << layout::hero_money << 9998u;
+        QTest::newRow("relation one step") << h << "hsc_nation_00" << step << "lbl_nation_00"
+                                           << "-99" << layout::hero_relation_00 << 1u;
+        QTest::newRow("relation one page down")
+            << h << "hsc_nation_05" << int(QAbstractSlider::SliderPageStepSub) << "lbl_nation_05"
+            << "145" << layout::hero_relation_05 << 245u;
+    }
+    void moved_bar_shows_and_saves() {
+        QFETCH(Hero, hero);
+        QFETCH(QString, barName);
+        QFETCH(int, action);
+        QFETCH(QString, labelName);
+        QFETCH(QString, shown);
+        QFETCH(layout::Field, field);
+        QFETCH(quint32, stored);
+        writeGame(hero);
+        const QByteArray before = fileBytes();
+
+        frm_main* m = openSlot();
+        QVERIFY(m);
+        bar(m, barName)->triggerAction(QAbstractSlider::SliderAction(action));
+        QCOMPARE(label(m, labelName), shown);
+        save(m);
+        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages_[0].text, kDone);
+        QVERIFY(fileBytes() == patched(before, field, stored));
+    }
+
+    // Changing only the title changes exactly its byte.
+    void title_change_touches_one_byte() {
+        Hero h;
+        h.title = 9;
+        writeGame(h);
+        const QByteArray before = fileBytes();
+        frm_main* m = openSlot();
+        QVERIFY(m);
+        titleList(m)->setListIndex(4);
+        save(m);
+        const QByteArray after = fileBytes();
+        QCOMPARE(after.size(), before.size());
+        QList<qint64> differing;
+        for (qint64 i = 0; i < after.size(); ++i)
+            if (after[i] != before[i]) differing << i;
+        QCOMPARE(differing, QList<qint64>{fieldPos(layout::hero_title)});
+        QCOMPARE(int(after[fieldPos(layout::hero_title)]), 4);
+    }
+
+    // The portrait is the hero's character; a slot without a hero asks for
+    // portrait 0 and shows no name, and its fields are filled all the same.
+    void portrait_and_name_data() {
+        QTest::addColumn<int>("heroNo");
+        QTest::addColumn<int>("portrait");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("hero 3") << 3 << 3 << kFirstName + u' ' + kLastName;
+        QTest::newRow("no hero") << -1 << 0 << QString();
+    }
+    void portrait_and_name() {
+        QFETCH(int, heroNo);
+        QFETCH(int, portrait);
+        QFETCH(QString, name);
+        Hero h;
+        h.hero = heroNo;
+        h.fame = {40000, 0, 0};
+        writeGame(h);
+        frm_main* m = openSlot();
+        QVERIFY(m);
+        QCOMPARE(label(m, "lbl_char_name"), name);
+        QCOMPARE(label(m, "lbl_trade_famous"), QStringLiteral("40000"));
+
+        auto picture = [](component::ComponentHost* host) {
+            return host->control() ? host->control()->grab().toImage() : QImage();
+        };
+        component::ComponentHost expected, other;
+        QVERIFY(expected.createControl(QString::fromLatin1(pictarium::kClassName)));
+        QVERIFY(other.createControl(QString::fromLatin1(pictarium::kClassName)));
+        QVERIFY(pictarium::Image_Load(&expected, 1, portrait));
+        QVERIFY(pictarium::Image_Load(&other, 1, portrait + 1));
+        QVERIFY(picture(&expected) != picture(&other));  // the comparison can tell
+        QCOMPARE(picture(m->ilr_master_img()), picture(&expected));
+    }
+
+    // The write fails: the failure shows, the completion does not, and the
+    // window stays open.
+    void failed_write_shows_failure() {
+        Hero h;
+        h.fame = {6, 0, 0};
+        writeGame(h);
+        frm_main* m = openSlot();
+        QVERIFY(m);
+        QVERIFY(QDir(dir_->path()).removeRecursively());
+        save(m);
+        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages_[0].icon, MsgIcon::Error);
+        QVERIFY(messages_[0].text != kDone);
+        QVERIFY(!messages_[0].text.isEmpty());
+        QVERIFY(m->isVisible());
+        QVERIFY(!visibleWindow<frm_save_data_select>());
+    }
+
+    // Closing brings back the slot list read from disk: what was saved shows
+    // when the slot opens again, what was not is gone.
+    void closing_brings_back_list_from_disk_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("button 에디팅 종료") << false;
+        QTest::newRow("close box") << true;
+    }
+    void closing_brings_back_list_from_disk() {
+        QFETCH(bool, closeBox);
+        Hero h;
+        h.fame = {6, 10, 0};
+        h.title = 2;
+        writeGame(h);
+        QPointer<frm_main> m = openSlot(2);
+        QVERIFY(m);
+        bar(m, "hsc_trade_famous")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        save(m);  // trade fame 8 saved
+        bar(m, "hsc_pirate_famous")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        titleList(m)->setListIndex(7);  // not saved
+
+        if (closeBox)
+            m->close();
+        else
+            QTest::mouseClick(m->findChild<QPushButton*>(QStringLiteral("cmd_cancel")),
+                              Qt::LeftButton);
+        flushDeletes();
+        QVERIFY(m.isNull());
+        QVERIFY(!visibleWindow<frm_main>());
+        frm_save_data_select* select = visibleWindow<frm_save_data_select>();
+        QVERIFY(select);
+        QCOMPARE(select->lbl_save_data(kSlot)->text(), kDate);
+
+        frm_main* again = clickRow(select, 1);
+        QVERIFY(again);
+        checkShown(again, {{"lbl_trade_famous", "8"}, {"lbl_pirate_famous", "10"},
+                           {"cbo_title", 2}});
+    }
+
+    // A row that shows no slot opens nothing.
+    void empty_row_opens_nothing() {
+        writeGame(Hero{});
+        platform::setFolderResponder([this](const QString&) { return std::optional(folder()); });
+        frm_save_data_select* select = frm_save_data_select::Show_New();
+        select->Command1_Click();
+        QVERIFY(select->lbl_save_data(1)->text().startsWith(QLatin1String("QUAV")));
+        QVERIFY(!clickRow(select, 0, 1));
+        QVERIFY(visibleWindow<frm_save_data_select>() == select);
+    }
+};
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frm_main.moc"

@@ -1,0 +1,27 @@
+// tidewright_make_demo <folder> [--all-slots]: writes a demo game folder.
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+#include <numeric>
+
+#include "demo_game.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args.size() > 2 || (args.size() == 2 && args[1] != u"--all-slots")) {
+        std::fprintf(stderr, "usage: tidewright_make_demo <folder> [--all-slots]\n");
+        return 2;
+    }
+    std::vector<int> slots = fixtures::Demo_Slots();
+    if (args.size() == 2) {
+        slots.assign(10, 0);
+        std::iota(slots.begin(), slots.end(), 0);
+    }
+    QString error;
+    if (!fixtures::Write_Demo_Folder(args[0], slots, &error)) {
+        std::fprintf(stderr, "tidewright_make_demo: %s\n", qPrintable(error));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,421 @@
+// The save-select window: its design, the folder choice, the ten slot rows
+// and what a failed load leaves behind.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "frm_save_data_select.h"
+#include "platform/toolkit.h"
+#include "save_builder.h"
+#include "shared_state.h"
+
+using platform::MsgIcon;
+
+namespace {
+
+struct Message {
+    QString title, text;
+    MsgIcon icon;
+};
+
+// Answers the folder browser with the queued answers and records its calls.
+struct FolderScript {
+    QList<std::optional<QString>> answers;
+    int asked = 0;
+    QString title;
+    void install() {
+        platform::setFolderResponder([this](const QString& t) -> std::optional<QString> {
+            ++asked;
+            title = t;
+            return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+        });
+    }
+};
+
+struct Rows {
+    QStringList date, port, hero;
+    bool operator==(const Rows&) const = default;
+};
+
+Rows rowsOf(const frm_save_data_select& w) {
+    Rows r;
+    for (int i = 0; i < frm_save_data_select::kRowCount; ++i) {
+        r.date << w.lbl_save_data(i)->text();
+        r.port << w.lbl_save_data1(i)->text();
+        r.hero << w.lbl_save_data2(i)->text();
+    }
+    return r;
+}
+
+const QString kDashes(18, QLatin1Char('-'));
+
+QString emptyDate(int row) { return QStringLiteral("QUAV Game %1").arg(row + 1, 2, 10, QLatin1Char('0')); }
+
+// Seven blanks, the hero number as two digits, two blanks, the name.
+QString heroText(int hero, const QString& name) {
+    return QStringLiteral("       %1  %2").arg(hero, 2, 10, QLatin1Char('0')).arg(name);
+}
+
+// Slots 0 and 2 in use: slot 0 at port 3 with hero 2 (loyalty 80; character
+// 4's 12 comes later and does not count), slot 2 at port 7 without a hero.
+fixtures::SaveBuilder firstGame() {
+    using namespace layout;
+    fixtures::SaveBuilder b;
+    b.slot(0, QStringLiteral("1522년 3월"), 3)
+        .text(0, port_names, 3, port_name, QStringLiteral("리스본"))
+        .loyalty(0, {50, 50, 80, 50, 12, 50})
+        .text(0, char_record, 2, char_f_name, QStringLiteral("마르코"))
+        .text(0, char_record, 2, char_l_name, QStringLiteral("벨라"))
+        .slot(2, QStringLiteral("1530년 9월"), 7)
+        .text(2, port_names, 7, port_name, QStringLiteral("세비야"));
+    return b;
+}
+
+// Only slot 1 in use, hero 0.
+fixtures::SaveBuilder secondGame() {
+    using namespace layout;
+    fixtures::SaveBuilder b;
+    b.slot(1, QStringLiteral("1600년 1월"), 0)
+        .text(1, port_names, 0, port_name, QStringLiteral("런던"))
+        .loyalty(1, {90, 50, 50, 50, 50, 50})
+        .text(1, char_record, 0, char_f_name, QStringLiteral("하나"))
+        .text(1, char_record, 0, char_l_name, QStringLiteral("도르"));
+    return b;
+}
+
+void writeGame(const QString& folder, const fixtures::SaveBuilder& save) {
+    QString error;
+    QVERIFY2(fixtures::Write_Folder(folder, save.build(), fixtures::ItemBuilder().build(),
+                                    QString::fromLatin1(layout::kSaveFileName),
+                                    QString::fromLatin1(layout::kItemFileName), &error),
+             qPrintable(error));
+}
+
+QRect twips(int left, int top, int width, int height) {
+    return {platform::px(left), platform::px(top), platform::px(width), platform::px(height)};
+}
+
+}  // namespace
+
+class TestSaveDataSelect : public QObject {
+    Q_OBJECT
+
+    QList<Message> messages_;
+    FolderScript folders_;
+
+private slots:
+    void init() {
+        messages_.clear();
+        folders_ = FolderScript{};
+        folders_.install();
+        platform::setMsgResponder([this](const QString& t, const QString& m, MsgIcon i) {
+            messages_.append({t, m, i});
+        });
+        mod_public::SharedState& s = mod_public::state();
+        static_cast<mod_public::LoadedState&>(s) = mod_public::LoadedState{};
+        s.reload_path.clear();
+        s.save_path.clear();
+    }
+    void cleanup() {
+        platform::setMsgResponder(nullptr);
+        platform::setFolderResponder(nullptr);
+    }
+
+    void design() {
+        frm_save_data_select w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Save File Select"));
+        QCOMPARE(w.size(), QSize(497, 313));
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QVERIFY(!w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!w.windowIcon().isNull());
+
+        QCOMPARE(w.Label2()->text(), QStringLiteral("Save Data Select"));
+        QCOMPARE(w.Label2()->geometry(), twips(135, 165, 3945, 360));
+        QCOMPARE(w.Label2()->font().pointSizeF(), 14.25);
+        QVERIFY(w.Label2()->font().bold());
+        QCOMPARE(w.Command1()->text(), QStringLiteral("세이브 위치"));
+        QCOMPARE(w.Command1()->geometry(), twips(4920, 120, 2415, 405));
+
+        const QStringList headings{QStringLiteral("항 해 일 자"), QStringLiteral("입 항 항 구"),
+                                   QStringLiteral("주인공 이름")};
+        const int left[] = {120, 2520, 4920};
+        const int width[] = {2295, 2295, 2415};
+        for (int c = 0; c < 3; ++c) {
+            QLabel* t = w.lbl_title(c);
+            QCOMPARE(t->text(), headings[c]);
+            QCOMPARE(t->geometry(), twips(left[c], 600, width[c], 255));
+            QCOMPARE(t->frameShape(), QFrame::Box);
+            QCOMPARE(t->alignment(), Qt::AlignCenter);
+            QCOMPARE(t->font().pointSizeF(), 9.0);
+        }
+        for (int i = 0; i < frm_save_data_select::kRowCount; ++i) {
+            QLabel* cols[] = {w.lbl_save_data(i), w.lbl_save_data1(i), w.lbl_save_data2(i)};
+            for (int c = 0; c < 3; ++c) {
+                QCOMPARE(cols[c]->geometry(), twips(left[c], 1080 + 360 * i, width[c], 255));
+                QCOMPARE(cols[c]->frameShape(), QFrame::Box);
+                QVERIFY(cols[c]->text().isEmpty());
+            }
+            QCOMPARE(cols[0]->alignment(), Qt::AlignCenter);
+            QCOMPARE(cols[1]->alignment(), Qt::AlignCenter);
+            QVERIFY(cols[2]->alignment() & Qt::AlignLeft);
+            QCOMPARE(cols[0]->font(), w.lbl_title(0)->font());
+        }
+        QCOMPARE(w.Label1()->geometry(), twips(2325, -495, 2850, 360));
+        QVERIFY(!w.Label1()->isEnabled());
+        QVERIFY(w.Label1()->text().isEmpty());
+        if (!QFontDatabase::families(QFontDatabase::Korean).isEmpty())
+            QVERIFY(QFontDatabase::writingSystems(w.lbl_title(0)->font().family())
+                        .contains(QFontDatabase::Korean));
+    }
+
+    // At start the rows are empty; a click on any label opens nothing and
+    // the window stays.
+    void emptyRowsClickNothing() {
+        frm_save_data_select* w = frm_save_data_select::Show_New();
+        QPointer<frm_save_data_select> guard(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const Rows before = rowsOf(*w);
+        for (int i = 0; i < frm_save_data_select::kRowCount; ++i) {
+            QTest::mouseClick(w->lbl_save_data(i), Qt::LeftButton);
+            QTest::mouseClick(w->lbl_save_data1(i), Qt::LeftButton);
+            QTest::mouseClick(w->lbl_save_data2(i), Qt::LeftButton);
+        }
+        QVERIFY(guard && w->isVisible());
+        QCOMPARE(rowsOf(*w), before);
+        QVERIFY(messages_.isEmpty());
+        w->Close_For_Slot();
+        QTRY_VERIFY(guard.isNull());
+    }
+
+    void cancelBeforeAnyChoice() {
+        frm_save_data_select w;
+        w.Command1_Click();
+        QCOMPARE(folders_.asked, 1);
+        QCOMPARE(folders_.title, QStringLiteral("폴더를 선택하세요:"));
+        QVERIFY(w.Label1()->text().isEmpty());
+        QVERIFY(messages_.isEmpty());
+        QVERIFY(mod_public::state().reload_path.isEmpty());
+        QVERIFY(mod_public::state().save_path.isEmpty());
+    }
+
+    // The button is wired to the folder choice.
+    void buttonRunsFolderChoice() {
+        frm_save_data_select w;
+        QTest::mouseClick(w.Command1(), Qt::LeftButton);
+        QCOMPARE(folders_.asked, 1);
+    }
+
+    // A folder without the save file: the reason is shown with the error
+    // icon, and neither rows nor folders change.
+    void folderWithoutSaveFile() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        frm_save_data_select w;
+        folders_.answers << dir.path();
+        w.Command1_Click();
+        QCOMPARE(w.Label1()->text(), dir.path() + QLatin1Char('/'));
+        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages_[0].icon, MsgIcon::Error);
+        QCOMPARE(messages_[0].title, QStringLiteral("Veltaro2 에디터"));
+        QVERIFY2(messages_[0].text.contains(QStringLiteral("VELTAR2.DAT")),
+                 qPrintable(messages_[0].text));
+        QVERIFY(mod_public::state().reload_path.isEmpty());
+        QVERIFY(mod_public::state().save_path.isEmpty());
+        const QStringList empty(frm_save_data_select::kRowCount, QString());
+        QVERIFY(rowsOf(w) == (Rows{empty, empty, empty}));
+    }
+
+    // A chosen folder is kept with exactly one "/" at its end; the root keeps
+    // the one it has.
+    void folderEndsInOneSlash_data() {
+        QTest::addColumn<bool>("withSlash");
+        QTest::newRow("without slash") << false;
+        QTest::newRow("with slash") << true;
+    }
+    void folderEndsInOneSlash() {
+        QFETCH(bool, withSlash);
+        QTemporaryDir dir;
+        writeGame(dir.path(), firstGame());
+        const QString folder = dir.path() + QLatin1Char('/');
+        frm_save_data_select w;
+        folders_.answers << (withSlash ? folder : dir.path());
+        w.Command1_Click();
+        QCOMPARE(w.Label1()->text(), folder);
+        QCOMPARE(mod_public::state().reload_path, folder);
+        QCOMPARE(mod_public::state().save_path, folder);
+        QVERIFY(messages_.isEmpty());
+    }
+    void rootKeepsItsSlash() {
+        frm_save_data_select w;
+        folders_.answers << QStringLiteral("/");
+        w.Command1_Click();
+        QCOMPARE(w.Label1()->text(), QStringLiteral("/"));
+    }
+
+    // Slots 0 and 2 in use: the rows of both, the hero of slot 0, and the
+    // empty rows between and after.
+    void rowsOfTwoSlots() {
+        QTemporaryDir dir;
+        writeGame(dir.path(), firstGame());
+        frm_save_data_select w;
+        folders_.answers << dir.path();
+        w.Command1_Click();
+        QVERIFY(messages_.isEmpty());
+        const Rows r = rowsOf(w);
+        QCOMPARE(r.date[0], QStringLiteral("1522년 3월"));
+        QCOMPARE(r.port[0], QStringLiteral("리스본"));
+        QCOMPARE(r.hero[0], heroText(2, QStringLiteral("마르코 벨라")));
+        QCOMPARE(r.hero[0], QStringLiteral("       02  마르코 벨라"));
+        QCOMPARE(r.date[1], QStringLiteral("QUAV Game 02"));
+        QCOMPARE(r.port[1], kDashes);
+        QCOMPARE(r.hero[1], QString());
+        QCOMPARE(r.date[2], QStringLiteral("1530년 9월"));
+        QCOMPARE(r.port[2], QStringLiteral("세비야"));
+        QCOMPARE(r.hero[2], QString());  // all six loyalty bytes are 50: no hero
+        for (int i = 3; i < frm_save_data_select::kRowCount; ++i) {
+            QCOMPARE(r.date[i], emptyDate(i));
+            QCOMPARE(r.port[i], kDashes);
+            QCOMPARE(r.hero[i], QString());
+        }
+        QCOMPARE(r.date[9], QStringLiteral("QUAV Game 10"));
+    }
+
+    // A second folder replaces every row: the slot that had a hero is empty now.
+    void secondFolderReplacesRows() {
+        QTemporaryDir first, second;
+        writeGame(first.path(), firstGame());
+        writeGame(second.path(), secondGame());
+        frm_save_data_select w;
+        folders_.answers << first.path() << second.path();
+        w.Command1_Click();
+        w.Command1_Click();
+        QVERIFY(messages_.isEmpty());
+        const Rows r = rowsOf(w);
+        QCOMPARE(r.date[0], emptyDate(0));
+        QCOMPARE(r.port[0], kDashes);
+        QCOMPARE(r.hero[0], QString());
+        QCOMPARE(r.date[1], QStringLiteral("1600년 1월"));
+        QCOMPARE(r.port[1], QStringLiteral("런던"));
+        QCOMPARE(r.hero[1], heroText(0, QStringLiteral("하나 도르")));
+        QCOMPARE(r.date[2], emptyDate(2));
+        QCOMPARE(r.port[2], kDashes);
+        QCOMPARE(mod_public::state().save_path, second.path() + QLatin1Char('/'));
+    }
+
+    // Cancelling after a choice reads the chosen folder again from disk.
+    void cancelAfterChoiceReloads() {
+        QTemporaryDir dir;
+        writeGame(dir.path(), firstGame());
+        frm_save_data_select w;
+        folders_.answers << dir.path();
+        w.Command1_Click();
+        QCOMPARE(w.lbl_save_data(0)->text(), QStringLiteral("1522년 3월"));
+        writeGame(dir.path(), secondGame());  // saved meanwhile
+        folders_.answers << std::nullopt;
+        w.Command1_Click();
+        QCOMPARE(folders_.asked, 2);
+        QCOMPARE(w.Label1()->text(), dir.path() + QLatin1Char('/'));
+        QCOMPARE(w.lbl_save_data(0)->text(), emptyDate(0));
+        QCOMPARE(w.lbl_save_data(1)->text(), QStringLiteral("1600년 1월"));
+        QVERIFY(messages_.isEmpty());
+    }
+
+    // A new window (back from the main data window) reloads reload_path in its
+    // Load event; its Label1 is empty, so cancelling there does nothing.
+    void newWindowReloads() {
+        QTemporaryDir dir;
+        writeGame(dir.path(), firstGame());
+        const QString folder = dir.path() + QLatin1Char('/');
+        mod_public::state().reload_path = folder;
+        mod_public::state().save_path = folder;
+        QPointer<frm_save_data_select> w = frm_save_data_select::Show_New();
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->lbl_save_data(0)->text(), QStringLiteral("1522년 3월"));
+        QCOMPARE(w->lbl_save_data2(0)->text(), heroText(2, QStringLiteral("마르코 벨라")));
+        QVERIFY(w->Label1()->text().isEmpty());
+        writeGame(dir.path(), secondGame());
+        w->Command1_Click();  // cancelled
+        QCOMPARE(w->lbl_save_data(0)->text(), QStringLiteral("1522년 3월"));
+        QVERIFY(messages_.isEmpty());
+        w->Close_For_Slot();
+        QTRY_VERIFY(w.isNull());
+    }
+
+    // A failed load after a good one: the reason with the error icon, the
+    // rows of the good load, and both folders still on the good folder.
+    void failedLoadChangesNothing_data() {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("no save file") << 0;
+        QTest::newRow("save file too short") << 1;
+        QTest::newRow("no item file") << 2;
+    }
+    void failedLoadChangesNothing() {
+        QFETCH(int, fault);
+        QTemporaryDir good, bad;
+        writeGame(good.path(), firstGame());
+        if (fault == 1) {
+            fixtures::SaveBuilder shortSave = secondGame();
+            shortSave.length(layout::Save_Length_Needed(1) - 1);
+            writeGame(bad.path(), shortSave);
+        } else if (fault == 2) {
+            writeGame(bad.path(), secondGame());
+            QVERIFY(QFile::remove(bad.filePath(QString::fromLatin1(layout::kItemFileName))));
+        }
+        frm_save_data_select w;
+        folders_.answers << good.path() << bad.path();
+        w.Command1_Click();
+        const Rows before = rowsOf(w);
+        const QByteArray image = mod_public::state().save_bytes;
+        w.Command1_Click();
+        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages_[0].icon, MsgIcon::Error);
+        QCOMPARE(messages_[0].title, platform::appTitle());
+        QVERIFY(!messages_[0].text.isEmpty());
+        QVERIFY(rowsOf(w) == before);
+        QCOMPARE(mod_public::state().save_bytes, image);
+        const QString goodFolder = good.path() + QLatin1Char('/');
+        QCOMPARE(mod_public::state().reload_path, goodFolder);
+        QCOMPARE(mod_public::state().save_path, goodFolder);
+        QCOMPARE(w.Label1()->text(), bad.path() + QLatin1Char('/'));
+    }
+
+    // The user closing the window ends the program; the close that opening a
+    // slot makes does not. (Quitting on the last window is off, so only the
+    // window's own rule can end the loop.)
+    void closingEndsProgram_data() {
+        QTest::addColumn<bool>("byUser");
+        QTest::newRow("closed by the user") << true;
+        QTest::newRow("closed to open a slot") << false;
+    }
+    void closingEndsProgram() {
+        QFETCH(bool, byUser);
+        const bool quitOnLast = QGuiApplication::quitOnLastWindowClosed();
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        QPointer<frm_save_data_select> w = frm_save_data_select::Show_New();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTimer::singleShot(0, w, [w, byUser] {
+            if (byUser)
+                w->close();
+            else
+                w->Close_For_Slot();
+        });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        watchdog.start(1000);
+        const int code = QCoreApplication::exec();
+        QGuiApplication::setQuitOnLastWindowClosed(quitOnLast);
+        QCOMPARE(code, byUser ? 0 : 1);
+        QTRY_VERIFY(w.isNull());
+    }
+};
+
+QTEST_MAIN(TestSaveDataSelect)
+#include "tst_save_data_select.moc"

@@ -1,0 +1,356 @@
+// The toolkit layer: scroll-bar change semantics, drop-down notifications,
+// value labels, message boxes and the folder browser through their seams,
+// editor placement, fonts and the program's pictures.
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+#include "platform/art.h"
+#include "platform/toolkit.h"
+
+using platform::HScrollBar;
+using platform::MsgIcon;
+
+namespace {
+
+QList<int> changes(const QSignalSpy& spy) {
+    QList<int> out;
+    for (const QList<QVariant>& args : spy) out << args.at(0).toInt();
+    return out;
+}
+
+QRect thumbRect(const HScrollBar& bar) {
+    QStyleOptionSlider opt;
+    opt.initFrom(&bar);
+    opt.subControls = QStyle::SC_All;
+    opt.orientation = Qt::Horizontal;
+    opt.state |= QStyle::State_Horizontal;
+    opt.minimum = bar.minimum();
+    opt.maximum = bar.maximum();
+    opt.sliderPosition = bar.sliderPosition();
+    opt.sliderValue = bar.value();
+    opt.singleStep = bar.singleStep();
+    opt.pageStep = bar.pageStep();
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider,
+                                       &bar);
+}
+
+void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons) {
+    QMouseEvent ev(type, QPointF(pos), QPointF(w->mapToGlobal(pos)),
+                   type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                   Qt::NoModifier);
+    QApplication::sendEvent(w, &ev);
+}
+
+struct Message {
+    QString title, text;
+    MsgIcon icon;
+};
+
+}  // namespace
+
+class TestToolkit : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        platform::setMsgResponder(nullptr);
+        platform::setFolderResponder(nullptr);
+    }
+
+    void twips() {
+        QCOMPARE(platform::px(7455), 497);
+        QCOMPARE(platform::px(-495), -33);
+        QCOMPARE(platform::appTitle(), QStringLiteral("Veltaro2 에디터"));
+    }
+
+    void scrollBarAssign_data() {
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QList<int>>("notified");
+        const int lo = -32768, hi = 32767;
+        QTest::newRow("in range") << 0 << 100 << 0 << 40 << true << 40 << QList<int>{40};
+        QTest::newRow("same position") << 0 << 100 << 40 << 40 << true << 40 << QList<int>{};
+        QTest::newRow("maximum") << 0 << 100 << 3 << 100 << true << 100 << QList<int>{100};
+        QTest::newRow("negative minimum") << -50 << 50 << 10 << -50 << true << -50 << QList<int>{-50};
+        QTest::newRow("above maximum") << 0 << 100 << 5 << 101 << false << 5 << QList<int>{};
+        QTest::newRow("below minimum") << 0 << 100 << 5 << -1 << false << 5 << QList<int>{};
+        QTest::newRow("int16 top") << lo << hi << 0 << hi << true << hi << QList<int>{hi};
+        QTest::newRow("int16 bottom") << lo << hi << 0 << lo << true << lo << QList<int>{lo};
+        QTest::newRow("past int16 top") << lo << hi << 7 << hi + 1 << false << 7 << QList<int>{};
+        QTest::newRow("past int16 bottom") << lo << hi << 7 << lo - 1 << false << 7 << QList<int>{};
+        QTest::newRow("far past int16") << lo << hi << 7 << 2000000 << false << 7 << QList<int>{};
+    }
+    void scrollBarAssign() {
+        QFETCH(int, min);
+        QFETCH(int, max);
+        QFETCH(int, start);
+        QFETCH(int, target);
+        QFETCH(bool, ok);
+        QFETCH(int, after);
+        QFETCH(QList<int>, notified);
+        HScrollBar bar;
+        QVERIFY(bar.setLimits(min, max));
+        QVERIFY(bar.assign(start));
+        QSignalSpy spy(&bar, &HScrollBar::Change);
+        QCOMPARE(bar.assign(target), ok);
+        QCOMPARE(bar.position(), after);
+        QCOMPARE(changes(spy), notified);
+    }
+
+    void scrollBarLimits_data() {
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("full int16") << -32768 << 32767 << true;
+        QTest::newRow("single value") << 5 << 5 << true;
+        QTest::newRow("max past int16") << 0 << 32768 << false;
+        QTest::newRow("min past int16") << -32769 << 0 << false;
+        QTest::newRow("reversed") << 10 << 5 << false;
+    }
+    void scrollBarLimits() {
+        QFETCH(int, min);
+        QFETCH(int, max);
+        QFETCH(bool, ok);
+        HScrollBar bar;
+        QVERIFY(bar.setLimits(0, 200));
+        QCOMPARE(bar.setLimits(min, max), ok);
+        QCOMPARE(bar.minimum(), ok ? min : 0);
+        QCOMPARE(bar.maximum(), ok ? max : 200);
+    }
+
+    // The user's arrow and page steps move by the bar's steps and notify;
+    // a step at the end of the range moves nothing and says nothing.
+    void scrollBarUserSteps_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QList<int>>("notified");
+        using A = QAbstractSlider;
+        QTest::newRow("small step") << 50 << int(A::SliderSingleStepAdd) << QList<int>{52};
+        QTest::newRow("small step back") << 50 << int(A::SliderSingleStepSub) << QList<int>{48};
+        QTest::newRow("large step") << 50 << int(A::SliderPageStepAdd) << QList<int>{60};
+        QTest::newRow("large step to the end") << 95 << int(A::SliderPageStepAdd) << QList<int>{100};
+        QTest::newRow("at the end") << 100 << int(A::SliderSingleStepAdd) << QList<int>{};
+        QTest::newRow("at the start") << 0 << int(A::SliderPageStepSub) << QList<int>{};
+    }
+    void scrollBarUserSteps() {
+        QFETCH(int, start);
+        QFETCH(int, action);
+        QFETCH(QList<int>, notified);
+        HScrollBar bar;
+        QVERIFY(bar.setLimits(0, 100));
+        bar.setSteps(2, 10);
+        QVERIFY(bar.assign(start));
+        QSignalSpy spy(&bar, &HScrollBar::Change);
+        bar.triggerAction(QAbstractSlider::SliderAction(action));
+        QCOMPARE(changes(spy), notified);
+    }
+
+    // Dragging the thumb keeps the position (and says nothing) until the
+    // button is released; then one notification with the new position. A drag
+    // that ends where it started says nothing at all.
+    void scrollBarDrag_data() {
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("drag right") << 80 << true;
+        QTest::newRow("drag and back") << 0 << false;
+    }
+    void scrollBarDrag() {
+        QFETCH(int, dx);
+        QFETCH(bool, moves);
+        HScrollBar bar;
+        bar.resize(300, 17);
+        QVERIFY(bar.setLimits(0, 100));
+        bar.setSteps(1, 10);
+        QVERIFY(bar.assign(20));
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QSignalSpy spy(&bar, &HScrollBar::Change);
+        QSignalSpy moved(&bar, &QAbstractSlider::sliderMoved);
+
+        const QPoint grab = thumbRect(bar).center();
+        sendMouse(&bar, QEvent::MouseButtonPress, grab, Qt::LeftButton);
+        QVERIFY(bar.isSliderDown());
+        sendMouse(&bar, QEvent::MouseMove, grab + QPoint(40, 0), Qt::LeftButton);
+        sendMouse(&bar, QEvent::MouseMove, grab + QPoint(dx, 0), Qt::LeftButton);
+        QVERIFY(!moved.isEmpty());          // the thumb did follow the mouse
+        QCOMPARE(bar.position(), 20);       // the position did not
+        QVERIFY(spy.isEmpty());
+        sendMouse(&bar, QEvent::MouseButtonRelease, grab + QPoint(dx, 0), Qt::NoButton);
+        if (moves) {
+            QCOMPARE(spy.count(), 1);
+            QVERIFY(bar.position() > 20);
+            QCOMPARE(spy.at(0).at(0).toInt(), bar.position());
+        } else {
+            QVERIFY(spy.isEmpty());
+            QCOMPARE(bar.position(), 20);
+        }
+    }
+
+    // Code and user choose an entry alike: every choice notifies, even of
+    // the entry already chosen; clearing and a choice past the entries do not.
+    void dropDown() {
+        platform::DropDownList list;
+        list.addItems({"00", "01", "02"});
+        QCOMPARE(list.listIndex(), -1);
+        QSignalSpy spy(&list, &platform::DropDownList::Click);
+
+        QVERIFY(list.setListIndex(2));
+        QCOMPARE(list.listIndex(), 2);
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(list.setListIndex(2));
+        QCOMPARE(spy.count(), 2);
+        QVERIFY(!list.setListIndex(3));
+        QCOMPARE(list.listIndex(), 2);
+        QCOMPARE(spy.count(), 2);
+        QVERIFY(list.setListIndex(-1));
+        QCOMPARE(list.listIndex(), -1);
+        QCOMPARE(spy.count(), 2);
+
+        QVERIFY(list.setListIndex(0));
+        spy.clear();
+        QTest::keyClick(&list, Qt::Key_Down);  // the user's choice
+        QCOMPARE(list.listIndex(), 1);
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void valueLabel() {
+        platform::ValueLabel label;
+        QCOMPARE(label.text(), QStringLiteral("0"));
+        QVERIFY(label.alignment() & Qt::AlignRight);
+    }
+
+    void clickLabel_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QPoint>("releaseAt");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("left click") << int(Qt::LeftButton) << QPoint(10, 5) << 1;
+        QTest::newRow("right click") << int(Qt::RightButton) << QPoint(10, 5) << 0;
+        QTest::newRow("released outside") << int(Qt::LeftButton) << QPoint(500, 5) << 0;
+    }
+    void clickLabel() {
+        QFETCH(int, button);
+        QFETCH(QPoint, releaseAt);
+        QFETCH(int, clicks);
+        platform::ClickLabel label;
+        label.resize(100, 17);
+        QSignalSpy spy(&label, &platform::ClickLabel::Click);
+        const auto b = Qt::MouseButton(button);
+        QTest::mousePress(&label, b, {}, QPoint(10, 5));
+        QTest::mouseRelease(&label, b, {}, releaseAt);
+        QCOMPARE(spy.count(), clicks);
+    }
+
+    void messages_data() {
+        QTest::addColumn<int>("kind");  // 0 plain box, 1 save done, 2 save failed
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain, no icon") << 0 << int(MsgIcon::None) << QStringLiteral("본문");
+        QTest::newRow("plain, error") << 0 << int(MsgIcon::Error) << QStringLiteral("본문");
+        QTest::newRow("save done") << 1 << int(MsgIcon::Information)
+                                   << QStringLiteral("저장이 완료되었습니다.");
+        QTest::newRow("save failed") << 2 << int(MsgIcon::Error) << QStringLiteral("디스크가 가득 찼습니다");
+    }
+    void messages() {
+        QFETCH(int, kind);
+        QFETCH(int, icon);
+        QFETCH(QString, text);
+        QList<Message> seen;
+        platform::setMsgResponder([&seen](const QString& t, const QString& m, MsgIcon i) {
+            seen.append({t, m, i});
+        });
+        if (kind == 0)
+            platform::MsgBox(nullptr, text, MsgIcon(icon));
+        else
+            platform::SaveOutcome(nullptr, kind == 1, kind == 2 ? text : QString());
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].title, platform::appTitle());
+        QCOMPARE(int(seen[0].icon), icon);
+        if (kind == 2) {
+            // The failure replaces the completion message and carries the reason.
+            QVERIFY(seen[0].text.contains(text));
+            QVERIFY(!seen[0].text.contains(QStringLiteral("완료")));
+        } else {
+            QCOMPARE(seen[0].text, text);
+        }
+    }
+
+    void folderBrowser() {
+        QString asked;
+        platform::setFolderResponder([&asked](const QString& title) -> std::optional<QString> {
+            asked = title;
+            return QStringLiteral("/games/v2");
+        });
+        QCOMPARE(platform::BrowseForFolder(nullptr, QStringLiteral("폴더")),
+                 std::optional<QString>(QStringLiteral("/games/v2")));
+        QCOMPARE(asked, QStringLiteral("폴더"));
+        platform::setFolderResponder([](const QString&) { return std::optional<QString>(); });
+        QVERIFY(!platform::BrowseForFolder(nullptr, QString()).has_value());
+    }
+
+    void placeEditor() {
+        QWidget owner;
+        QWidget editor;
+        owner.resize(300, 200);
+        editor.resize(150, 100);
+        owner.move(240, 130);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        const int top = owner.frameGeometry().top();
+        platform::placeEditor(&owner, &editor);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        const QRect avail = owner.screen()->availableGeometry();
+        QCOMPARE(owner.frameGeometry().left(), avail.left());
+        QCOMPARE(owner.frameGeometry().top(), top);
+        QCOMPARE(editor.frameGeometry().left(), owner.frameGeometry().right() + 1);
+        QCOMPARE(editor.frameGeometry().top(), owner.frameGeometry().top());
+    }
+
+    void koreanFont_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<qreal>("points");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("gulim, heading") << QStringLiteral("굴림") << 14.25 << true;
+        QTest::newRow("gulimche, rows") << QStringLiteral("굴림체") << 9.0 << false;
+        QTest::newRow("unknown family") << QStringLiteral("No Such Family 9") << 9.0 << false;
+    }
+    void koreanFont() {
+        QFETCH(QString, family);
+        QFETCH(qreal, points);
+        QFETCH(bool, bold);
+        if (QFontDatabase::families(QFontDatabase::Korean).isEmpty())
+            QSKIP("this system has no Korean font");
+        const QFont font = platform::koreanFont(family, points, bold);
+        QVERIFY2(QFontDatabase::hasFamily(font.family()), qPrintable(font.family()));
+        QVERIFY(QFontDatabase::writingSystems(font.family()).contains(QFontDatabase::Korean));
+        QCOMPARE(font.pointSizeF(), points);
+        QCOMPARE(font.bold(), bold);
+    }
+
+    void pictures() {
+        const QImage splash = platform::splashPicture();
+        QCOMPARE(splash.size(), QSize(500, 248));
+        QCOMPARE(splash.format(), QImage::Format_RGB888);
+        QCOMPARE(splash.depth(), 24);
+        QCOMPARE(platform::splashPicture(), splash);  // drawn the same every time
+        QVERIFY(splash.pixel(10, 10) != splash.pixel(10, 240));
+
+        const QImage icon = platform::iconPicture();
+        QCOMPARE(icon.size(), QSize(32, 32));
+        QCOMPARE(icon.format(), QImage::Format_Indexed8);
+        QCOMPARE(icon.colorCount(), 16);
+        QVERIFY(platform::appIcon().availableSizes().contains(QSize(32, 32)));
+    }
+};
+
+QTEST_MAIN(TestToolkit)
+#include "tst_toolkit.moc"
