@@ -300,7 +300,7 @@ bool ComponentHost::createControl(const QString& className, QString* error) {
     QString why;
     QWidget* control = factory->createInstance(c->classId, c->interfaceId, this, d, &why);
     if (!control) {
-        setError(error, QStringLiteral("%1 did not create %2: %3")
+        setError(error, QStringLiteral("%1 did not create %2: %3.")
                             .arg(where, QLatin1String(c->className), why));
         return false;
     }

@@ -29,7 +29,9 @@ class HScrollBar : public QScrollBar {
     Q_OBJECT
 public:
     explicit HScrollBar(QWidget* parent = nullptr);
-    bool setLimits(int min, int max);  // both within int16, min <= max
+    // Both within int16, min <= max, else false and nothing changes. A
+    // position outside the new limits moves to the nearer one (with Change).
+    bool setLimits(int min, int max);
     void setSteps(int small_step, int large_step);
     bool assign(int position);
     int position() const { return value(); }

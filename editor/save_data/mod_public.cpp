@@ -116,17 +116,20 @@ qsizetype Text_Decode(const QByteArray& image, qint64 start, qint32 w, char16_t*
     const qint64 size = image.size();
     const cp949::Decoded* singles = cp949::single_table();
     const cp949::Decoded* pairs = cp949::pair_table();
+    // Inside the image with room for a trail byte after the limit, no byte
+    // needs a test of its own.
+    const bool inside = start >= 0 && start + w + 1 < size;
     qsizetype n = 0;
     for (qint64 j = 0; j <= w;) {
         const qint64 pos = start + j;
-        if (pos < 0 || pos >= size) Out_Of_Range(pos, size);
+        if (!inside && (pos < 0 || pos >= size)) Out_Of_Range(pos, size);
         const uchar x = p[pos];
         if (x == 0) break;
         const cp949::Decoded* d;
         if (x >= 0x80) {
             // A lead byte takes the next byte as its trail byte, even past the
             // field's limit and even when that byte is 0.
-            if (pos + 1 >= size) Out_Of_Range(pos + 1, size);
+            if (!inside && pos + 1 >= size) Out_Of_Range(pos + 1, size);
             d = &pairs[(x - 0x80) * 0x100 + p[pos + 1]];
             j += 2;
         } else {

@@ -1,6 +1,7 @@
 #include "shared_state.h"
 
 #include <QVarLengthArray>
+#include <cstring>
 
 #include "mod_public.h"
 
@@ -16,13 +17,6 @@ namespace {
 using layout::RunTarget;
 using layout::TableRun;
 
-// Reads one unsigned field of 1 to 4 bytes whose span is already checked.
-inline quint32 Raw_Number(const uchar* p, qint32 w) {
-    quint32 v = 0;
-    for (qint32 j = w; j >= 0; --j) v = (v << 8) | p[j];
-    return v;
-}
-
 // Checks the span of a whole numbers run in one slot and answers its first byte.
 const uchar* Checked_Run(const QByteArray& image, qint64 base, const TableRun& run) {
     const qint64 last = base + qint64(run.stride) * (run.entries - 1) + run.width_code;
@@ -31,28 +25,47 @@ const uchar* Checked_Run(const QByteArray& image, qint64 base, const TableRun& r
     return reinterpret_cast<const uchar*>(image.constData()) + base;
 }
 
+// Reads the `entries` unsigned fields of width code W from p on, stride apart.
+template <int W, typename Put>
+inline void Read_Fields(const uchar* p, qint32 stride, qint32 entries, Put put) {
+    for (qint32 e = 0; e < entries; ++e, p += stride) {
+        quint32 v = p[0];
+        if constexpr (W >= 1) v |= quint32(p[1]) << 8;
+        if constexpr (W >= 3) v |= quint32(p[2]) << 16 | quint32(p[3]) << 24;
+        put(e, v);
+    }
+}
+
 template <typename Table>
 void Fill_Numbers(Table& table, const QByteArray& image, const TableRun& run,
                   const SlotsInUse& used) {
+    const qint32 stride = run.stride;
+    const qint32 entries = run.entries;
+    const int hero = run.hero;
     for (int s = 0; s < layout::kSlotCount; ++s) {
         if (!used[s]) continue;
         const uchar* p = Checked_Run(image, Slot_Base(s) + run.start, run);
-        for (int e = 0; e < run.entries; ++e, p += run.stride) {
-            const quint32 v = Raw_Number(p, run.width_code);
-            if constexpr (std::is_same_v<typename Table::value_type::value_type, qint32>)
+        const auto put = [&table, s, hero](qint32 e, quint32 v) {
+            using Cell = typename Table::value_type::value_type;
+            if constexpr (std::is_same_v<Cell, qint32>)
                 table[e][s] = qint32(v);
-            else if constexpr (std::is_same_v<typename Table::value_type::value_type, qint16>)
+            else if constexpr (std::is_same_v<Cell, qint16>)
                 table[e][s] = qint16(v);
             else
-                table[e][s][run.hero] = qint32(v);  // fleet tables: [place][slot][hero]
+                table[e][s][hero] = qint32(v);  // fleet tables: [place][slot][hero]
+        };
+        switch (run.width_code) {
+        case 0: Read_Fields<0>(p, stride, entries, put); break;
+        case 1: Read_Fields<1>(p, stride, entries, put); break;
+        default: Read_Fields<3>(p, stride, entries, put); break;
         }
     }
 }
 
 // Stores a decoded text, keeping the entry's string when it already holds it.
 inline void Store_Text(QString& entry, const char16_t* units, qsizetype n) {
-    const QStringView text(units, n);
-    if (entry != text) entry = text.toString();
+    if (entry.size() == n && std::memcmp(entry.utf16(), units, sizeof(char16_t) * n) == 0) return;
+    entry = QString(reinterpret_cast<const QChar*>(units), n);
 }
 
 template <typename Table>

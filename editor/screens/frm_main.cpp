@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <array>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -157,7 +158,7 @@ void frm_main::Hero_Fill(int slot, const QString& hero_text) {
                             {ui->hsc_adventure_famous, ui->lbl_adventure_famous}};
     const layout::Field fame_fields[] = {layout::hero_trade_famous, layout::hero_pirate_famous,
                                          layout::hero_adventure_famous};
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < std::size(fame); ++i) {
         const quint32 value = readField(base, fame_fields[i]);
         showStored(fame[i], halfToEven(value), value);
     }

@@ -271,7 +271,7 @@ void TestCodec::radix() {
     QFETCH(int, to);
     QFETCH(QString, expected);
     QCOMPARE(Radix_Convert(text, from, to), expected);
-    if (to == 10 && !expected.isEmpty()) QCOMPARE(Radix_To_Decimal(text, from), expected);
+    if (to == 10) QCOMPARE(Radix_To_Decimal(text, from), expected.isEmpty() ? u"0"_s : expected);
 }
 
 QTEST_GUILESS_MAIN(TestCodec)

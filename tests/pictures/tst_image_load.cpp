@@ -181,6 +181,21 @@ private slots:
         QCOMPARE(hc.host->pos(), fixture::kHostPlace);
     }
 
+    // Windows load pictures while they are being built, before they show.
+    void followsBeforeWindowShows() {
+        QWidget window;
+        auto* host = new component::ComponentHost(&window);
+        host->setGeometry(QRect(fixture::kHostPlace, fixture::kHostSize));
+        QVERIFY(host->createControl(QString::fromLatin1(pictarium::kClassName)));
+        QVERIFY(pictarium::Image_Load(host, 0, 3));
+        QCOMPARE(host->widthTwips(), 2040);
+        QCOMPARE(host->heightTwips(), 1560);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(host->geometry(), QRect(fixture::kHostPlace, QSize(136, 104)));
+        QCOMPARE(fixture::rendered(host), fixture::embedded(0, 3));
+    }
+
     void controlsAreIndependent() {
         HostedControl a = make();
         HostedControl b = make();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -183,11 +184,107 @@ private slots:
 
     void cleanup() {
         // Deleted, not closed: closing would open the next window.
+        QList<QPointer<QWidget>> windows;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<frm_main*>(w) || qobject_cast<frm_save_data_select*>(w)) delete w;
+            if (qobject_cast<frm_main*>(w) || qobject_cast<frm_save_data_select*>(w)) windows << w;
+        for (const QPointer<QWidget>& w : windows) delete w.data();
         flushDeletes();
         platform::setMsgResponder(nullptr);
         platform::setFolderResponder(nullptr);
+    }
+
+    // The window as designed: caption, size, places in twips, texts, the
+    // title list and the starting values.
+    void window_design_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("twips");  // place within its frame, size
+        QTest::addColumn<QString>("text");
+        auto row = [](const char* name, int l, int t, int w, int h, const QString& text) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QRect(l, t, w, h) << text;
+        };
+        row("fra_hero", 120, 120, 7215, 5535, QStringLiteral("주인공 정보"));
+        row("ilr_master_img", 120, 360, 1215, 1095, QString());
+        row("lbl_char_name", 2640, 480, 2055, 255, QString());
+        row("cbo_title", 2760, 765, 1815, 300, QString());
+        row("fra_money", 120, 1680, 2175, 1455, QStringLiteral("소 지 금 액"));
+        row("lbl_gold_coin", 1320, 840, 735, 255, QStringLiteral("0"));
+        row("hsc_gold_coin", 120, 1080, 1935, 255, QString());
+        row("fra_fame", 120, 3360, 2175, 2055, QStringLiteral("명 성 치"));
+        row("hsc_adventure_famous", 120, 1680, 1935, 255, QString());
+        row("fra_relation", 2400, 1560, 2175, 3855, QStringLiteral("관 계 치"));
+        row("lbl_nation_05", 1320, 3240, 735, 255, QStringLiteral("0"));
+        row("hsc_nation_05", 120, 3480, 1935, 255, QString());
+        row("cmd_save", 120, 240, 2175, 495, QStringLiteral("주인공 정보 저장"));
+        row("cmd_cancel", 120, 840, 2175, 495, QStringLiteral("에디팅 종료"));
+        row("cmd_port_edit", 120, 240, 2175, 495, QStringLiteral("항구정보 수정"));
+        row("cmd_ship_edit", 120, 990, 2175, 495, QStringLiteral("함선정보 수정"));
+        row("cmd_ship_add", 120, 1740, 2175, 495, QStringLiteral("함대정보 수정"));
+        row("cmd_char_edit", 120, 2490, 2175, 495, QStringLiteral("인물정보 수정"));
+        row("cmd_item_edit", 120, 3240, 2175, 495, QStringLiteral("아이템정보 수정"));
+    }
+    void window_design() {
+        QFETCH(QString, control);
+        QFETCH(QRect, twips);
+        QFETCH(QString, text);
+        frm_main m;
+        QCOMPARE(m.windowTitle(), QStringLiteral("Main Data Edit"));
+        QCOMPARE(m.size(), QSize(platform::px(7455), platform::px(5775)));
+        QCOMPARE(m.minimumSize(), m.maximumSize());
+        QVERIFY(!m.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!m.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!m.windowIcon().isNull());
+
+        const QWidget* w = m.findChild<QWidget*>(control);
+        QVERIFY(w);
+        // The picture control takes its picture's size; its place is the design's.
+        const QRect expected(platform::px(twips.x()), platform::px(twips.y()),
+                             platform::px(twips.width()), platform::px(twips.height()));
+        QCOMPARE(w->pos(), expected.topLeft());
+        if (!qobject_cast<const component::ComponentHost*>(w)) QCOMPARE(w->size(), expected.size());
+        if (auto* b = qobject_cast<const QPushButton*>(w)) QCOMPARE(b->text(), text);
+        if (auto* l = qobject_cast<const QLabel*>(w)) QCOMPARE(l->text(), text);
+        if (auto* g = qobject_cast<const QGroupBox*>(w)) QCOMPARE(g->title(), text);
+        if (auto* l = qobject_cast<const platform::ValueLabel*>(w))
+            QVERIFY(l->alignment().testFlag(Qt::AlignRight));
+        if (auto* list = qobject_cast<const platform::DropDownList*>(w)) {
+            QStringList entries;
+            for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
+            QCOMPARE(entries, (QStringList{"00 없음", "01 기사", "02 준훈작", "03 훈작", "04 준남작",
+                                           "05 남작", "06 자작", "07 백작", "08 후작", "09 공작"}));
+            QCOMPARE(list->listIndex(), -1);
+            QVERIFY(!list->isEditable());
+        }
+    }
+
+    // The bars' ranges and steps.
+    void bar_limits_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<int>("large");
+        QTest::newRow("nuggets") << "hsc_gold_nugget" << 0 << 32767 << 100;
+        QTest::newRow("coins") << "hsc_gold_coin" << 0 << 9999 << 100;
+        for (const char* fame : {"hsc_trade_famous", "hsc_pirate_famous", "hsc_adventure_famous"})
+            QTest::newRow(fame) << fame << 0 << 32767 << 1000;
+        for (int i = 0; i < layout::kNationCount; ++i) {
+            const QString name = QStringLiteral("hsc_nation_0%1").arg(i);
+            QTest::newRow(qPrintable(name)) << name << -100 << 155 << 10;
+        }
+    }
+    void bar_limits() {
+        QFETCH(QString, control);
+        QFETCH(int, min);
+        QFETCH(int, max);
+        QFETCH(int, large);
+        frm_main m;
+        const platform::HScrollBar* b = bar(&m, control);
+        QVERIFY(b);
+        QCOMPARE(b->minimum(), min);
+        QCOMPARE(b->maximum(), max);
+        QCOMPARE(b->singleStep(), 1);
+        QCOMPARE(b->pageStep(), large);
+        QCOMPARE(b->position(), 0);
+        QCOMPARE(b->orientation(), Qt::Horizontal);
     }
 
     // Every value shows exactly as stored, and a save right after opening

@@ -180,9 +180,9 @@ const QString kMarkerName = QStringLiteral(".tidewright-demo");
 
 std::vector<int> Demo_Slots() { return {0, 1, 4}; }
 
-QByteArray Demo_Save(const std::vector<int>& slots) {
+QByteArray Demo_Save(const std::vector<int>& slot_list) {
     SaveBuilder b;
-    for (const int s : slots) Fill_Slot(b, s);
+    for (const int s : slot_list) Fill_Slot(b, s);
     return b.build();
 }
 
@@ -192,7 +192,7 @@ QByteArray Demo_Items() {
     return b.build();
 }
 
-bool Write_Demo_Folder(const QString& folder, const std::vector<int>& slots, QString* error) {
+bool Write_Demo_Folder(const QString& folder, const std::vector<int>& slot_list, QString* error) {
     const QDir dir(folder);
     if (dir.exists(QString::fromLatin1(kSaveFileName)) && !dir.exists(kMarkerName)) {
         if (error)
@@ -200,7 +200,7 @@ bool Write_Demo_Folder(const QString& folder, const std::vector<int>& slots, QSt
                          .arg(QDir::toNativeSeparators(dir.absolutePath()));
         return false;
     }
-    if (!Write_Folder(folder, Demo_Save(slots), Demo_Items(), QString::fromLatin1(kSaveFileName),
+    if (!Write_Folder(folder, Demo_Save(slot_list), Demo_Items(), QString::fromLatin1(kSaveFileName),
                       QString::fromLatin1(kItemFileName), error))
         return false;
     QFile marker(dir.filePath(kMarkerName));

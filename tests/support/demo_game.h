@@ -12,11 +12,11 @@ namespace fixtures {
 // The slots the demo tool fills: 0, 1 and 4, with heroes 0, 2 and 4.
 std::vector<int> Demo_Slots();
 
-QByteArray Demo_Save(const std::vector<int>& slots);
+QByteArray Demo_Save(const std::vector<int>& slot_list);
 QByteArray Demo_Items();
 
 // Writes both files of the demo into `folder`. Refuses to write over a save
 // file that an earlier demo did not write (so a real game folder is safe).
-bool Write_Demo_Folder(const QString& folder, const std::vector<int>& slots, QString* error);
+bool Write_Demo_Folder(const QString& folder, const std::vector<int>& slot_list, QString* error);
 
 }  // namespace fixtures

@@ -13,13 +13,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tidewright_make_demo <folder> [--all-slots]\n");
         return 2;
     }
-    std::vector<int> slots = fixtures::Demo_Slots();
+    std::vector<int> slot_list = fixtures::Demo_Slots();
     if (args.size() == 2) {
-        slots.assign(10, 0);
-        std::iota(slots.begin(), slots.end(), 0);
+        slot_list.assign(10, 0);
+        std::iota(slot_list.begin(), slot_list.end(), 0);
     }
     QString error;
-    if (!fixtures::Write_Demo_Folder(args[0], slots, &error)) {
+    if (!fixtures::Write_Demo_Folder(args[0], slot_list, &error)) {
         std::fprintf(stderr, "tidewright_make_demo: %s\n", qPrintable(error));
         return 1;
     }

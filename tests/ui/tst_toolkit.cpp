@@ -1,6 +1,8 @@
 // The toolkit layer: scroll-bar change semantics, drop-down notifications,
 // value labels, message boxes and the folder browser through their seams,
 // editor placement, fonts and the program's pictures.
+#include <algorithm>
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMouseEvent>
@@ -116,15 +118,22 @@ private slots:
         QTest::newRow("min past int16") << -32769 << 0 << false;
         QTest::newRow("reversed") << 10 << 5 << false;
     }
+    // New limits take a position outside them to the nearer limit, and that
+    // move notifies like any other; refused limits change nothing.
     void scrollBarLimits() {
         QFETCH(int, min);
         QFETCH(int, max);
         QFETCH(bool, ok);
         HScrollBar bar;
         QVERIFY(bar.setLimits(0, 200));
+        QVERIFY(bar.assign(150));
+        QSignalSpy spy(&bar, &HScrollBar::Change);
         QCOMPARE(bar.setLimits(min, max), ok);
         QCOMPARE(bar.minimum(), ok ? min : 0);
         QCOMPARE(bar.maximum(), ok ? max : 200);
+        const int expected = ok ? std::clamp(150, min, max) : 150;
+        QCOMPARE(bar.position(), expected);
+        QCOMPARE(changes(spy), expected == 150 ? QList<int>{} : QList<int>{expected});
     }
 
     // The user's arrow and page steps move by the bar's steps and notify;

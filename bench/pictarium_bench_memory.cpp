@@ -1,0 +1,91 @@
+// Memory of picture controls: creates N controls (given on the command
+// line, default 1; 0 measures the window alone) in one window through the component layer, each showing
+// a picture, and prints the process's resident and peak memory before and
+// after, with the size of one decoded copy of the 256 pictures. The
+// pictures are decoded once per process and shared, so six controls should
+// cost about as much as one.
+#include <QApplication>
+#include <QFile>
+#include <QTextStream>
+#include <QWidget>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "platform/component_host.h"
+
+namespace {
+
+// VmRSS and VmHWM of this process, in kB.
+struct Memory {
+    long rss = -1;
+    long peak = -1;
+};
+
+Memory memoryNow() {
+    Memory m;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text)) return m;
+    QTextStream in(&status);
+    for (QString line = in.readLine(); !line.isNull(); line = in.readLine()) {
+        const QStringList parts = line.simplified().split(QLatin1Char(' '));
+        if (parts.size() < 2) continue;
+        if (parts[0] == QLatin1String("VmRSS:")) m.rss = parts[1].toLong();
+        if (parts[0] == QLatin1String("VmHWM:")) m.peak = parts[1].toLong();
+    }
+    return m;
+}
+
+// One decoded copy of every picture: 24-bit rows padded to 4 bytes.
+long pictureDataKb() {
+    struct Set { int count, width, height; };
+    const Set sets[] = {{25, 136, 104}, {118, 72, 88}, {2, 71, 88}, {100, 56, 56}, {11, 56, 56}};
+    long bytes = 0;
+    for (const Set& s : sets) bytes += long(s.count) * ((s.width * 3 + 3) / 4 * 4) * s.height;
+    return bytes / 1024;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1;
+    if (count < 0) {
+        std::fprintf(stderr, "usage: pictarium_bench_memory [number of controls]\n");
+        return 2;
+    }
+
+    auto window = std::make_unique<QWidget>();
+    window->resize(800, 600);
+    window->show();
+    QApplication::processEvents();
+    // The library is checked (not loaded) before the baseline.
+    QString error;
+    if (!component::checkClass(QString::fromLatin1(pictarium::kClassName), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const Memory before = memoryNow();
+
+    std::vector<component::ComponentHost*> hosts;
+    for (int i = 0; i < count; ++i) {
+        auto* host = new component::ComponentHost(window.get());
+        host->setGeometry(10 + (i % 4) * 150, 10 + (i / 4) * 120, 100, 100);
+        if (!host->createControl(QString::fromLatin1(pictarium::kClassName), &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        host->show();
+        pictarium::Image_Load(host, i % 4, i);
+        hosts.push_back(host);
+    }
+    QApplication::processEvents();
+    const Memory after = memoryNow();
+
+    std::printf("controls %d: VmRSS %ld -> %ld kB (+%ld), VmHWM %ld -> %ld kB (+%ld); "
+                "one decoded copy of the pictures %ld kB\n",
+                count, before.rss, after.rss, after.rss - before.rss, before.peak, after.peak,
+                after.peak - before.peak, pictureDataKb());
+    return 0;
+}

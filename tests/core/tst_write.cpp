@@ -1,0 +1,127 @@
+// Writing the save image back: byte-identical round trip, only edited bytes
+// change, and failures are reported instead of damaging the file.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "demo_game.h"
+#include "mod_public.h"
+#include "save_builder.h"
+#include "save_data_load.h"
+
+using namespace mod_public;
+using namespace layout;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Loads `folder` into state() the way the save-select window does.
+bool Load_Into_State(const QString& folder) {
+    const LoadResult r = Save_Data_Load(folder);
+    if (!r.ok) qWarning("%s", qPrintable(r.error));
+    state().save_path = folder;
+    state().reload_path = folder;
+    return r.ok;
+}
+
+}  // namespace
+
+class TestWrite : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTripIsByteIdentical_data();
+    void roundTripIsByteIdentical();
+    void saveChangesOnlyTheEditedFields();
+    void failuresAreReported();
+};
+
+void TestWrite::roundTripIsByteIdentical_data() {
+    QTest::addColumn<bool>("all_slots");
+    QTest::addColumn<QString>("save_name");
+    QTest::newRow("demo, three slots") << false << u"VELTAR2.DAT"_s;
+    QTest::newRow("demo, ten slots") << true << u"VELTAR2.DAT"_s;
+    QTest::newRow("name in other case") << false << u"Veltar2.dat"_s;
+}
+
+void TestWrite::roundTripIsByteIdentical() {
+    QFETCH(bool, all_slots);
+    QFETCH(QString, save_name);
+    std::vector<int> slot_list = fixtures::Demo_Slots();
+    if (all_slots) slot_list = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    const QByteArray original = fixtures::Demo_Save(slot_list);
+    QVERIFY(fixtures::Write_Folder(folder, original, fixtures::Demo_Items(), save_name));
+    QVERIFY(Load_Into_State(folder));
+
+    const WriteResult w = Save_File_Write();
+    QVERIFY2(w.ok, qPrintable(w.error));
+    QCOMPARE(Read(folder + save_name), original);
+    // Written back to the name that was read; nothing else left in the folder.
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             QStringList({u"ITEM.MES"_s, save_name}));
+}
+
+void TestWrite::saveChangesOnlyTheEditedFields() {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    const QByteArray original = fixtures::Demo_Save(fixtures::Demo_Slots());
+    QVERIFY(fixtures::Write_Folder(folder, original, fixtures::Demo_Items()));
+    QVERIFY(Load_Into_State(folder));
+
+    const qint64 base = Slot_Base(4);
+    const qint64 money = base + hero_money.offset;
+    const qint64 name = base + ship_record.field(7, ship_name);
+    Number_Write(money, hero_money.width_code, 1234567);
+    Text_Write(name, ship_name.write_width_code, u"새 이름호"_s);
+    QVERIFY(Save_File_Write().ok);
+
+    const QByteArray written = Read(folder + u"VELTAR2.DAT"_s);
+    QCOMPARE(written.size(), original.size());
+    for (qint64 i = 0; i < written.size(); ++i) {
+        const bool in_field = (i >= money && i < money + hero_money.bytes()) ||
+                              (i >= name && i <= name + ship_name.write_width_code);
+        if (!in_field && written[i] != original[i])
+            QFAIL(qPrintable(u"byte %1 changed outside the edited fields"_s.arg(i)));
+    }
+    QCOMPARE(Number_Read(written, money, hero_money.width_code), quint32(1234567));
+    QCOMPARE(Text_Read(written, name, ship_name.width_code), u"새 이름호"_s);
+}
+
+void TestWrite::failuresAreReported() {
+    const QByteArray image = fixtures::Demo_Save({0});
+    {   // The folder has gone since the load.
+        QString path;
+        {
+            QTemporaryDir gone;
+            path = gone.path() + u"/VELTAR2.DAT"_s;
+        }
+        const WriteResult w = Whole_File_Write(path, image);
+        QVERIFY(!w.ok);
+        QVERIFY2(w.error.contains(u"VELTAR2.DAT"_s), qPrintable(w.error));
+        QVERIFY(!QFileInfo::exists(QFileInfo(path).path()));
+    }
+    QTemporaryDir dir;
+    {   // A folder stands where the file should be.
+        QVERIFY(QDir(dir.path()).mkdir(u"VELTAR2.DAT"_s));
+        const WriteResult w = Whole_File_Write(dir.path() + u"/VELTAR2.DAT"_s, image);
+        QVERIFY(!w.ok);
+        QVERIFY(QFileInfo(dir.path() + u"/VELTAR2.DAT"_s).isDir());
+    }
+    {   // Nothing loaded: an empty image never replaces a save file.
+        const QString path = dir.path() + u"/other.dat"_s;
+        QVERIFY(fixtures::Write_Folder(dir.path(), image, QByteArray(), u"other.dat"_s));
+        const WriteResult w = Whole_File_Write(path, QByteArray());
+        QVERIFY(!w.ok);
+        QCOMPARE(Read(path), image);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestWrite)
+#include "tst_write.moc"
