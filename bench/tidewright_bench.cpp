@@ -1,5 +1,5 @@
-// Loading a game folder, against only reading its two files whole. At the
-// end the ratio of the two is printed.
+// Loading a ten-slot game folder, against only reading its two files whole.
+// At the end the ratio of each load to the plain read is printed.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -38,6 +38,22 @@ void BM_SaveDataLoad(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_SaveDataLoad);
+
+// The first load of a run: every text is new to the state.
+void BM_SaveDataLoadIntoEmptyState(benchmark::State& st) {
+    for (auto _ : st) {
+        st.PauseTiming();
+        auto state = std::make_unique<mod_public::LoadedState>();
+        st.ResumeTiming();
+        const mod_public::LoadResult r = mod_public::Save_Data_Load(g_folder, *state);
+        if (!r.ok) st.SkipWithError(qPrintable(r.error));
+        benchmark::DoNotOptimize(state.get());
+        st.PauseTiming();
+        state.reset();
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveDataLoadIntoEmptyState);
 
 // Console output plus the ratio of each benchmark to BM_ReadBothFiles: of
 // the medians when repetitions are asked for, else of the single runs.

@@ -24,6 +24,8 @@ frm_intro::frm_intro(QWidget* parent)
     }
 
     Timer1.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the splash stays its full time.
+    Timer1.setTimerType(Qt::PreciseTimer);
     connect(&Timer1, &QTimer::timeout, this, &frm_intro::Timer1_Timer);
     Form_Load();
 }

@@ -43,7 +43,7 @@ QString Radix_Convert(const QString& text, int from_base, int to_base);
 QString Radix_To_Decimal(const QString& text, int base);
 QString Decimal_To_Radix(const QString& text, int base);
 
-// --- The same procedures on a given image (the loader works on a new state) ---
+// --- The same procedures on a given image (the loader reads a new image) ---
 QString Hex_Fields_Read(const QByteArray& image, qint64 start, qint32 w, qint32 stride, qint32 n);
 QString Text_Fields_Read(const QByteArray& image, qint64 start, qint32 w, qint32 stride, qint32 n);
 QString Mes_Texts_Read(const QByteArray& image, qint64 start, qint32 w, qint32 stride, qint32 n);
@@ -54,8 +54,8 @@ bool Number_Write(QByteArray& image, qint64 start, qint32 w, qint64 value);
 // rest is cut off (a two-byte character is never split).
 bool Text_Write(QByteArray& image, qint64 start, qint32 w, const QString& text);
 
-// List forms used by the table runs: one entry per field, one list per slot in
-// use, so a text holding "|" or "^" cannot shift or split entries.
+// List forms: one entry per field, so a text holding "|" or "^" cannot shift
+// or split entries. The loader reads every field into its own entry so.
 QStringList Text_Fields_List(const QByteArray& image, qint64 start, qint32 w, qint32 stride, qint32 n);
 std::vector<quint32> Number_Fields_List(const QByteArray& image, qint64 start, qint32 w,
                                         qint32 stride, qint32 n);

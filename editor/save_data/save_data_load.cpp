@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <memory>
 
 #include "cp949.h"
 #include "mod_public.h"
@@ -32,18 +31,13 @@ Found Find_File(const QString& folder, const QString& name) {
     QStringList matches;
     for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
         if (entry.compare(wanted.fileName(), Qt::CaseInsensitive) == 0) matches.append(entry);
-    if (matches.size() == 1) {
-        const QString found = wanted.fileName().size() == name.size()
-                                  ? matches.front()
-                                  : matches.front().right(name.size());
-        return {dir.filePath(matches.front()), found, {}};
-    }
+    if (matches.size() == 1)
+        return {dir.filePath(matches.front()), matches.front().right(name.size()), {}};
     if (matches.size() > 1)
         return {{}, {},
                 QStringLiteral("%1 파일을 고를 수 없습니다: 대소문자만 다른 파일이 %2개 있습니다. (%3)")
-                    .arg(name)
-                    .arg(matches.size())
-                    .arg(QDir::toNativeSeparators(dir.path()))};
+                    .arg(name, QString::number(matches.size()),
+                         QDir::toNativeSeparators(dir.path()))};
     return {{}, {},
             QStringLiteral("%1 파일을 찾을 수 없습니다. (%2)")
                 .arg(name, QDir::toNativeSeparators(exact))};
@@ -51,10 +45,7 @@ Found Find_File(const QString& folder, const QString& name) {
 
 QString Too_Short(const QString& name, qint64 found, qint64 needed, const QString& what) {
     return QStringLiteral("%1 파일이 너무 짧습니다: 길이 %2바이트, %3 %4바이트가 필요합니다.")
-        .arg(name)
-        .arg(found)
-        .arg(what)
-        .arg(needed);
+        .arg(name, QString::number(found), what, QString::number(needed));
 }
 
 QString Empty_Row_Date(int slot) {
@@ -65,93 +56,120 @@ const QString kEmptyRowPrefix = QStringLiteral("QUAV");
 
 LoadResult Fail(QString error) { return {false, std::move(error)}; }
 
-// Steps 5 to 11 on a state whose images are read. Answers an empty text on
-// success, else what went wrong.
-QString Fill_State(LoadedState& s, const QString& save_name, const QString& item_name) {
-    const QByteArray& save = s.save_bytes;
+// Everything a load reads, held apart from the state until it has all been
+// read; Take_Over() then sets the state and cannot fail.
+class NewLoad {
+public:
+    NewLoad(QByteArray save, QByteArray items, QString save_name, QString item_name)
+        : save_(std::move(save)), items_(std::move(items)), save_name_(std::move(save_name)),
+          item_name_(std::move(item_name)) {}
 
+    // Reads the item texts, the header, every table run and the hero test.
+    // Answers an empty text on success, else what went wrong.
+    QString Read(const LoadedState& current);
+    void Take_Over(LoadedState& target);
+
+private:
+    QByteArray save_, items_;
+    QString save_name_, item_name_;
+    QStringList item_texts_, dates_;
+    SlotsInUse used_{};
+    QString slot_flags_;
+    std::array<qint16, layout::kSlotCount> hero_no_{};
+    std::array<int, layout::kSlotCount> port_{};  // slot_port, for rows showing a port
+    TableRuns runs_;
+};
+
+QString NewLoad::Read(const LoadedState& current) {
     // Item texts: all 100 records; a record without a zero byte reads on into
     // the next one.
     try {
-        s.item_texts = Text_Fields_List(s.mes_bytes, layout::item_record.base,
-                                        layout::item_text.width_code, layout::item_record.stride,
-                                        layout::kItemCount - 1);
+        item_texts_ = Text_Fields_List(items_, layout::item_record.base,
+                                       layout::item_text.width_code, layout::item_record.stride,
+                                       layout::kItemCount - 1);
     } catch (const CodecError& e) {
-        return Too_Short(item_name, s.mes_bytes.size(), e.position() + 1,
+        return Too_Short(item_name_, items_.size(), e.position() + 1,
                          QStringLiteral("아이템 설명을 모두 읽으려면 적어도"));
     }
 
-    // Header dates, column 1 and the slot flags (slot 9 first).
-    QStringList dates;
+    // Header dates and the slot flags (slot 9 first).
     try {
-        dates = Text_Fields_List(save, layout::slot_header.base + layout::slot_date.offset,
-                                 layout::slot_date.width_code, layout::slot_header.stride,
-                                 layout::kSlotCount - 1);
+        dates_ = Text_Fields_List(save_, layout::slot_header.base + layout::slot_date.offset,
+                                  layout::slot_date.width_code, layout::slot_header.stride,
+                                  layout::kSlotCount - 1);
     } catch (const CodecError& e) {
-        return Too_Short(save_name, save.size(), e.position() + 1,
+        return Too_Short(save_name_, save_.size(), e.position() + 1,
                          QStringLiteral("슬롯 목록을 읽으려면 적어도"));
     }
-    SlotsInUse used{};
-    QString flags;
     int highest = -1;
     for (int i = 0; i < layout::kSlotCount; ++i) {
-        used[i] = !dates[i].isEmpty();
-        if (used[i]) highest = i;
-        flags.prepend(used[i] ? QStringLiteral("1 ") : QStringLiteral("0 "));
-        s.rows[i].date = used[i] ? dates[i] : Empty_Row_Date(i);
+        used_[i] = !dates_[i].isEmpty();
+        if (used_[i]) highest = i;
+        slot_flags_.prepend(used_[i] ? QStringLiteral("1 ") : QStringLiteral("0 "));
     }
-    flags.chop(1);
-    s.slot_flags = flags;
+    slot_flags_.chop(1);
 
     // Every field of every slot in use must lie inside the image.
-    if (highest >= 0 && save.size() < layout::Save_Length_Needed(highest))
-        return Too_Short(save_name, save.size(), layout::Save_Length_Needed(highest),
+    if (highest >= 0 && save_.size() < layout::Save_Length_Needed(highest))
+        return Too_Short(save_name_, save_.size(), layout::Save_Length_Needed(highest),
                          QStringLiteral("사용 중인 마지막 슬롯(%1번)까지 읽으려면").arg(highest + 1));
 
     try {
-        Table_Runs_Make(s.tables, save, used, 0, layout::kRunsBeforeHeroTest);
+        runs_.Read(save_, used_, current.tables);
 
-        // The hero test and column 3: the first of characters 0 to 5 whose
-        // loyalty byte is not 50.
+        // The hero test: the first of characters 0 to 5 whose loyalty byte is
+        // not 50.
         const layout::TableRun& test = layout::kHeroTestRun;
         for (int k = 0; k < layout::kSlotCount; ++k) {
-            s.hero_no[k] = layout::kNoHero;
-            s.rows[k].hero.clear();
-            if (!used[k]) continue;
+            hero_no_[k] = layout::kNoHero;
+            if (!used_[k]) continue;
             for (int c = 0; c < test.entries; ++c) {
                 const qint64 a = Slot_Base(k) + test.start + qint64(test.stride) * c;
-                if (Number_Read(save, a, test.width_code) == quint32(layout::kNotHeroLoyalty))
-                    continue;
-                s.hero_no[k] = qint16(c);
-                s.rows[k].hero = QStringLiteral("       %1  %2")
-                                     .arg(c, 2, 10, QChar(u'0'))
-                                     .arg(s.tables.char_name[c][k]);
-                break;
+                if (Number_Read(save_, a, test.width_code) != quint32(layout::kNotHeroLoyalty)) {
+                    hero_no_[k] = qint16(c);
+                    break;
+                }
             }
         }
 
-        Table_Runs_Make(s.tables, save, used, layout::kRunsBeforeHeroTest, layout::kTableRunCount);
-
-        // Column 2: the port of call, by the text of column 1.
+        // The port of call of every row that shows one (its date does not
+        // begin with "QUAV") must name a port.
         for (int i = 0; i < layout::kSlotCount; ++i) {
-            if (s.rows[i].date.startsWith(kEmptyRowPrefix)) {
-                s.rows[i].port = kEmptyRowPort;
-                continue;
-            }
+            if (!used_[i] || dates_[i].startsWith(kEmptyRowPrefix)) continue;
             const qint64 a = layout::slot_header.at(i) + layout::slot_port.offset;
-            const quint32 port = Number_Read(save, a, layout::slot_port.width_code);
-            if (port >= quint32(layout::kPortCount))
+            port_[i] = int(Number_Read(save_, a, layout::slot_port.width_code));
+            if (port_[i] >= layout::kPortCount)
                 return QStringLiteral("%1 파일의 %2번 슬롯에 적힌 입항 항구 번호 %3에 해당하는 항구가 없습니다.")
-                    .arg(save_name)
-                    .arg(i + 1)
-                    .arg(port);
-            s.rows[i].port = s.tables.port_name[port][i];
+                    .arg(save_name_, QString::number(i + 1), QString::number(port_[i]));
         }
     } catch (const CodecError& e) {
-        return Too_Short(save_name, save.size(), e.position() + 1,
+        return Too_Short(save_name_, save_.size(), e.position() + 1,
                          QStringLiteral("모두 읽으려면 적어도"));
     }
     return {};
+}
+
+void NewLoad::Take_Over(LoadedState& target) {
+    runs_.Take_Over(target.tables);
+    target.save_bytes = std::move(save_);
+    target.mes_bytes = std::move(items_);
+    target.save_file_name = save_name_;
+    target.item_texts = std::move(item_texts_);
+    target.slot_flags = slot_flags_;
+    target.hero_no = hero_no_;
+
+    // The three columns of each slot row.
+    for (int i = 0; i < layout::kSlotCount; ++i) {
+        SlotRow& row = target.rows[i];
+        row.date = used_[i] ? dates_[i] : Empty_Row_Date(i);
+        row.port = row.date.startsWith(kEmptyRowPrefix) ? kEmptyRowPort
+                                                         : target.tables.port_name[port_[i]][i];
+        const int hero = hero_no_[i];
+        row.hero = hero == layout::kNoHero
+                       ? QString()
+                       : QStringLiteral("       %1  ").arg(hero, 2, 10, QChar(u'0')) +
+                             target.tables.char_name[hero][i];
+    }
 }
 
 }  // namespace
@@ -187,17 +205,17 @@ LoadResult Save_Data_Load(const QString& folder, LoadedState& target) {
     const Found items = Find_File(folder, kItemName);
     if (!items.fault.isEmpty()) return Fail(items.fault);
 
-    // The new state starts as a copy of the current one: the entries of slots
-    // that the new file leaves empty keep what they held.
-    auto fresh = std::make_unique<LoadedState>(target);
+    QByteArray save_bytes, mes_bytes;
     QString fault;
-    if (!Whole_File_Read(save.path, fresh->save_bytes, &fault)) return Fail(fault);
-    if (!Whole_File_Read(items.path, fresh->mes_bytes, &fault)) return Fail(fault);
-    fresh->save_file_name = save.name;
+    if (!Whole_File_Read(save.path, save_bytes, &fault)) return Fail(fault);
+    if (!Whole_File_Read(items.path, mes_bytes, &fault)) return Fail(fault);
 
-    fault = Fill_State(*fresh, save.name, items.name);
+    // Everything is read before anything of `target` changes. Entries of
+    // slots that the new file leaves empty keep what they held.
+    NewLoad load(std::move(save_bytes), std::move(mes_bytes), save.name, items.name);
+    fault = load.Read(target);
     if (!fault.isEmpty()) return Fail(fault);
-    target = std::move(*fresh);
+    load.Take_Over(target);
     return {true, {}};
 }
 

@@ -307,6 +307,8 @@ inline constexpr TableRun kHeroTestRun{RunTarget::char_loyalty, char_record.base
                                        true, -1};
 
 // A few fixed points of the run list, checked at compile time.
+static_assert(kTableRuns[11].target == RunTarget::char_name_first &&
+              kTableRuns[12].target == RunTarget::char_name_last);
 static_assert(kTableRuns[12].start == 1718 && kTableRuns[12].width_code == 15);
 static_assert(kTableRuns[kRunsBeforeHeroTest].target == RunTarget::fleet_member);
 static_assert(kTableRuns[29].start == 20509 && kTableRuns[29].width_code == 16);

@@ -1,6 +1,7 @@
 #include "shared_state.h"
 
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cstring>
 
 #include "mod_public.h"
@@ -17,7 +18,22 @@ namespace {
 using layout::RunTarget;
 using layout::TableRun;
 
-// Checks the span of a whole numbers run in one slot and answers its first byte.
+// Every numbers run's target, by the name it shares with its table.
+#define TW_NUMBER_TABLES(X)                                                                     \
+    X(port_commerce_value) X(port_commerce_investment) X(port_industry_value)                    \
+    X(port_industry_investment) X(port_support_00) X(port_support_01) X(port_support_02)          \
+    X(port_support_03) X(port_support_04) X(port_support_05) X(char_loyalty) X(char_leadership)  \
+    X(char_seamanship) X(char_knowledge) X(char_intuition) X(char_courage) X(char_swordplay)      \
+    X(char_charm) X(char_nav_level) X(char_battle_level) X(char_nav_exp) X(char_battle_exp)      \
+    X(char_age) X(char_skills) X(char_nation) X(fleet_member) X(ship_type_max_rev)               \
+    X(ship_type_max_prop) X(ship_type_max_crew) X(ship_type_min_crew) X(ship_type_max_carr)      \
+    X(ship_type_max_cannon) X(ship_class) X(ship_arms_ratio) X(ship_crew_ratio) X(ship_max_cargo) \
+    X(ship_figurehead) X(ship_condition) X(fleet_crew) X(fleet_cur_durability)                   \
+    X(fleet_max_durability) X(fleet_cur_turn) X(fleet_cur_prop) X(fleet_cannon) X(fleet_ship_no)  \
+    X(fleet_cannon_type)
+
+// First byte of a run in slot s, after checking that the whole run lies
+// inside the image.
 const uchar* Checked_Run(const QByteArray& image, qint64 base, const TableRun& run) {
     const qint64 last = base + qint64(run.stride) * (run.entries - 1) + run.width_code;
     Number_Read(image, base, 0);  // throws when the run starts outside the image
@@ -36,15 +52,17 @@ inline void Read_Fields(const uchar* p, qint32 stride, qint32 entries, Put put) 
     }
 }
 
+// Stores a numbers run of a checked image into its table, for the slots in use.
 template <typename Table>
-void Fill_Numbers(Table& table, const QByteArray& image, const TableRun& run,
-                  const SlotsInUse& used) {
+void Store_Numbers(Table& table, const QByteArray& image, const TableRun& run,
+                   const SlotsInUse& used) {
     const qint32 stride = run.stride;
     const qint32 entries = run.entries;
     const int hero = run.hero;
     for (int s = 0; s < layout::kSlotCount; ++s) {
         if (!used[s]) continue;
-        const uchar* p = Checked_Run(image, Slot_Base(s) + run.start, run);
+        const uchar* p =
+            reinterpret_cast<const uchar*>(image.constData()) + Slot_Base(s) + run.start;
         const auto put = [&table, s, hero](qint32 e, quint32 v) {
             using Cell = typename Table::value_type::value_type;
             if constexpr (std::is_same_v<Cell, qint32>)
@@ -62,114 +80,112 @@ void Fill_Numbers(Table& table, const QByteArray& image, const TableRun& run,
     }
 }
 
-// Stores a decoded text, keeping the entry's string when it already holds it.
-inline void Store_Text(QString& entry, const char16_t* units, qsizetype n) {
-    if (entry.size() == n && std::memcmp(entry.utf16(), units, sizeof(char16_t) * n) == 0) return;
-    entry = QString(reinterpret_cast<const QChar*>(units), n);
-}
-
-template <typename Table>
-void Fill_Texts(Table& table, const QByteArray& image, const TableRun& run,
-                const SlotsInUse& used) {
-    QVarLengthArray<char16_t, 64> buf(run.width_code + 2);
-    for (int s = 0; s < layout::kSlotCount; ++s) {
-        if (!used[s]) continue;
-        qint64 a = Slot_Base(s) + run.start;
-        for (int e = 0; e < run.entries; ++e, a += run.stride)
-            Store_Text(table[e][s], buf.data(), Text_Decode(image, a, run.width_code, buf.data()));
+void Store_Numbers(Tables& t, const QByteArray& image, const TableRun& run,
+                   const SlotsInUse& used) {
+    switch (run.target) {
+#define TW_STORE(name) \
+    case RunTarget::name: Store_Numbers(t.name, image, run, used); return;
+        TW_NUMBER_TABLES(TW_STORE)
+#undef TW_STORE
+    default: return;  // texts runs
     }
 }
 
-// char_name: the first name, one blank and the last name (also when empty).
-void Fill_Char_Names(Tables& t, const QByteArray& image, const TableRun& first_run,
-                     const TableRun& last_run, const SlotsInUse& used) {
-    QVarLengthArray<char16_t, 64> buf(first_run.width_code + last_run.width_code + 5);
-    for (int s = 0; s < layout::kSlotCount; ++s) {
-        if (!used[s]) continue;
-        for (int e = 0; e < first_run.entries; ++e) {
-            const qint64 base = Slot_Base(s) + qint64(first_run.stride) * e;
-            qsizetype n = Text_Decode(image, base + first_run.start, first_run.width_code, buf.data());
-            buf[n++] = u' ';
-            n += Text_Decode(image, base + last_run.start, last_run.width_code, buf.data() + n);
-            Store_Text(t.char_name[e][s], buf.data(), n);
+bool Same_Text(const QString& entry, const char16_t* units, qsizetype n) {
+    return entry.size() == n && std::memcmp(entry.constData(), units, sizeof(char16_t) * n) == 0;
+}
+
+// Collects the texts of one texts run that differ from the current tables.
+class TextReader {
+public:
+    TextReader(const QByteArray& image, const SlotsInUse& used,
+               std::vector<TableRuns::TextChange>& changes)
+        : image_(image), used_(used), changes_(changes) {}
+
+    template <typename Table>
+    void Run(const Table& current, const TableRun& run) {
+        QVarLengthArray<char16_t, 64> buf(run.width_code + 2);
+        for (int s = 0; s < layout::kSlotCount; ++s) {
+            if (!used_[s]) continue;
+            qint64 a = Slot_Base(s) + run.start;
+            for (int e = 0; e < run.entries; ++e, a += run.stride) {
+                const qsizetype n = Text_Decode(image_, a, run.width_code, buf.data());
+                Keep(current[e][s], run.target, e, s, buf.data(), n);
+            }
         }
     }
-}
 
-void Make_Run(Tables& t, const QByteArray& image, const SlotsInUse& used, const TableRun& run) {
-#define TW_NUMBERS(name) \
-    case RunTarget::name: Fill_Numbers(t.name, image, run, used); return;
-#define TW_TEXTS(name) \
-    case RunTarget::name: Fill_Texts(t.name, image, run, used); return;
-    switch (run.target) {
-        TW_TEXTS(port_name)
-        TW_NUMBERS(port_commerce_value)
-        TW_NUMBERS(port_commerce_investment)
-        TW_NUMBERS(port_industry_value)
-        TW_NUMBERS(port_industry_investment)
-        TW_NUMBERS(port_support_00)
-        TW_NUMBERS(port_support_01)
-        TW_NUMBERS(port_support_02)
-        TW_NUMBERS(port_support_03)
-        TW_NUMBERS(port_support_04)
-        TW_NUMBERS(port_support_05)
-        case RunTarget::char_name_first:
-        case RunTarget::char_name_last: return;  // made together by Table_Runs_Make
-        TW_NUMBERS(char_loyalty)
-        TW_NUMBERS(char_leadership)
-        TW_NUMBERS(char_seamanship)
-        TW_NUMBERS(char_knowledge)
-        TW_NUMBERS(char_intuition)
-        TW_NUMBERS(char_courage)
-        TW_NUMBERS(char_swordplay)
-        TW_NUMBERS(char_charm)
-        TW_NUMBERS(char_nav_level)
-        TW_NUMBERS(char_battle_level)
-        TW_NUMBERS(char_nav_exp)
-        TW_NUMBERS(char_battle_exp)
-        TW_NUMBERS(char_age)
-        TW_NUMBERS(char_skills)
-        TW_NUMBERS(char_nation)
-        TW_NUMBERS(fleet_member)
-        TW_TEXTS(ship_type_name)
-        TW_NUMBERS(ship_type_max_rev)
-        TW_NUMBERS(ship_type_max_prop)
-        TW_NUMBERS(ship_type_max_crew)
-        TW_NUMBERS(ship_type_min_crew)
-        TW_NUMBERS(ship_type_max_carr)
-        TW_NUMBERS(ship_type_max_cannon)
-        TW_TEXTS(ship_name)
-        TW_NUMBERS(ship_class)
-        TW_NUMBERS(ship_arms_ratio)
-        TW_NUMBERS(ship_crew_ratio)
-        TW_NUMBERS(ship_max_cargo)
-        TW_NUMBERS(ship_figurehead)
-        TW_NUMBERS(ship_condition)
-        TW_NUMBERS(fleet_crew)
-        TW_NUMBERS(fleet_cur_durability)
-        TW_NUMBERS(fleet_max_durability)
-        TW_NUMBERS(fleet_cur_turn)
-        TW_NUMBERS(fleet_cur_prop)
-        TW_NUMBERS(fleet_cannon)
-        TW_NUMBERS(fleet_ship_no)
-        TW_NUMBERS(fleet_cannon_type)
+    // char_name: the first name, one blank and the last name (also when empty).
+    void Names(const SlotTable<QString, layout::kCharCount>& current, const TableRun& first,
+               const TableRun& last) {
+        QVarLengthArray<char16_t, 64> buf(first.width_code + last.width_code + 5);
+        for (int s = 0; s < layout::kSlotCount; ++s) {
+            if (!used_[s]) continue;
+            for (int e = 0; e < first.entries; ++e) {
+                const qint64 base = Slot_Base(s) + qint64(first.stride) * e;
+                qsizetype n = Text_Decode(image_, base + first.start, first.width_code, buf.data());
+                buf[n++] = u' ';
+                n += Text_Decode(image_, base + last.start, last.width_code, buf.data() + n);
+                Keep(current[e][s], RunTarget::char_name_first, e, s, buf.data(), n);
+            }
+        }
     }
-#undef TW_NUMBERS
-#undef TW_TEXTS
+
+private:
+    void Keep(const QString& entry, RunTarget table, int e, int s, const char16_t* units,
+              qsizetype n) {
+        if (Same_Text(entry, units, n)) return;
+        changes_.push_back({table, qint16(e), qint16(s),
+                            QString(reinterpret_cast<const QChar*>(units), n)});
+    }
+
+    const QByteArray& image_;
+    const SlotsInUse& used_;
+    std::vector<TableRuns::TextChange>& changes_;
+};
+
+QString& Text_Entry(Tables& t, const TableRuns::TextChange& c) {
+    switch (c.table) {
+    case RunTarget::port_name: return t.port_name[c.entry][c.slot];
+    case RunTarget::ship_type_name: return t.ship_type_name[c.entry][c.slot];
+    case RunTarget::ship_name: return t.ship_name[c.entry][c.slot];
+    default: return t.char_name[c.entry][c.slot];
+    }
 }
 
 }  // namespace
 
-void Table_Runs_Make(Tables& tables, const QByteArray& image, const SlotsInUse& used, int first,
-                     int last) {
-    for (int i = first; i < last; ++i) {
+void TableRuns::Read(const QByteArray& image, const SlotsInUse& used, const Tables& current) {
+    std::vector<TextChange> changes;
+    const auto slots_in_use = std::count(used.begin(), used.end(), true);
+    changes.reserve(std::size_t(slots_in_use) * (layout::kPortCount + layout::kShipTypeCount +
+                                                 layout::kShipCount + layout::kCharCount));
+    TextReader texts(image, used, changes);
+    for (int i = 0; i < layout::kTableRunCount; ++i) {
         const TableRun& run = layout::kTableRuns[i];
-        if (run.target == RunTarget::char_name_first && i + 1 < last &&
-            layout::kTableRuns[i + 1].target == RunTarget::char_name_last)
-            Fill_Char_Names(tables, image, run, layout::kTableRuns[i + 1], used);
-        else
-            Make_Run(tables, image, used, run);
+        switch (run.target) {
+        case RunTarget::port_name: texts.Run(current.port_name, run); break;
+        case RunTarget::ship_type_name: texts.Run(current.ship_type_name, run); break;
+        case RunTarget::ship_name: texts.Run(current.ship_name, run); break;
+        case RunTarget::char_name_first:
+            // The last-name run follows at once; both fill char_name.
+            texts.Names(current.char_name, run, layout::kTableRuns[++i]);
+            break;
+        default:
+            for (int s = 0; s < layout::kSlotCount; ++s)
+                if (used[s]) Checked_Run(image, Slot_Base(s) + run.start, run);
+            break;
+        }
     }
+    image_ = image;
+    used_ = used;
+    changes_ = std::move(changes);
+}
+
+void TableRuns::Take_Over(Tables& tables) {
+    for (const TableRun& run : layout::kTableRuns) Store_Numbers(tables, image_, run, used_);
+    for (TextChange& c : changes_) Text_Entry(tables, c) = std::move(c.text);
+    changes_.clear();
 }
 
 }  // namespace mod_public

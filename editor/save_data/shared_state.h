@@ -1,7 +1,8 @@
 // The editor's shared state: the two file images, the item texts, the slot
 // flags, every slot's hero, the per-slot tables and the ten slot-row texts.
-// One instance (state()) is used by every window; a load builds a complete
-// new LoadedState and takes it over whole only when it has succeeded.
+// One instance (state()) is used by every window. A load reads everything
+// of the new folder first and changes the state only when every step has
+// succeeded, so a failed load leaves the earlier one whole.
 #pragma once
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <QStringList>
 #include <array>
 #include <cstddef>
+#include <vector>
 
 #include "save_layout.h"
 
@@ -61,7 +63,8 @@ struct SlotRow {
     friend bool operator==(const SlotRow&, const SlotRow&) = default;
 };
 
-// Everything one load fills; replaced whole by the next successful load.
+// Everything one load fills; replaced by the next successful load (the table
+// entries of slots that the new file leaves empty keep what they held).
 struct LoadedState {
     QByteArray save_bytes;
     QByteArray mes_bytes;
@@ -90,11 +93,28 @@ constexpr qint64 Slot_Base(int slot) { return qint64(slot) * layout::kSlotStride
 // Slots in use, indexed by slot.
 using SlotsInUse = std::array<bool, layout::kSlotCount>;
 
-// Makes the table runs first to last - 1 of layout::kTableRuns, reading
-// `image`: every entry of every slot in use is set, no other entry is
-// touched. The two name runs are made together (the first name, one blank,
-// the last name). A field outside the image throws CodecError (Kind::Range).
-void Table_Runs_Make(Tables& tables, const QByteArray& image, const SlotsInUse& used, int first,
-                     int last);
+// The 91 table runs of one load, in two steps. Read() makes every run over
+// the slots in use of `image` and keeps the texts that differ from `current`;
+// a field outside the image throws CodecError (Kind::Range) and nothing is
+// kept. Take_Over() then sets every entry of every slot in use of `tables`
+// (which must still hold what `current` held) and cannot fail. Entries of
+// slots not in use are never touched.
+class TableRuns {
+public:
+    void Read(const QByteArray& image, const SlotsInUse& used, const Tables& current);
+    void Take_Over(Tables& tables);
+
+    struct TextChange {
+        layout::RunTarget table;  // port_name, ship_type_name, ship_name or char_name_first
+        qint16 entry;
+        qint16 slot;
+        QString text;
+    };
+
+private:
+    QByteArray image_;
+    SlotsInUse used_{};
+    std::vector<TextChange> changes_;
+};
 
 }  // namespace mod_public

@@ -140,6 +140,10 @@ void TestLoad::secondFileKeepsSlotsItLeavesEmpty() {
     for (int s = 0; s < 8; ++s) Mark_Slot(first, s, u"가"_s + QString::number(s));
     first.loyalty(6, {50, 90, 50, 50, 50, 50});
     for (int s = 0; s < 5; ++s) Mark_Slot(second, s, u"나"_s + QString::number(s));
+    // Texts of a slot in use that become shorter or empty in the second file.
+    first.text(0, ship_record, 9, ship_name, u"긴이름호"_s)
+        .text(0, ship_record, 8, ship_name, u"가나다"_s);
+    second.text(0, ship_record, 8, ship_name, u"가나"_s);
     auto state = Empty_State();
     Load(first.build(), *state);
     const auto after_first = std::make_unique<Tables>(state->tables);
@@ -156,6 +160,8 @@ void TestLoad::secondFileKeepsSlotsItLeavesEmpty() {
         QCOMPARE(state->rows[s], (SlotRow{u"QUAV Game 0%1"_s.arg(s + 1), kDashes, QString()}));
     }
     QCOMPARE(state->tables.ship_name[2][4], u"배나4"_s);
+    QCOMPARE(state->tables.ship_name[9][0], QString());
+    QCOMPARE(state->tables.ship_name[8][0], u"가나"_s);
     QCOMPARE(state->rows[4].date, u"날짜 나4"_s);
 }
 

@@ -2,9 +2,13 @@
 # Smoke test of the real program on a virtual X server:
 #   smoke.sh <bin folder> <output folder>
 # Starts tidewright, sees the splash, then the save-select window, chooses
-# the demo game folder through the real folder dialog and sees the rows fill.
-# Leaves splash.png and save-select.png (and the program's output) in the
-# output folder. Answers 77 (skipped) only when there is no Xvfb at all.
+# the demo game folder through the real folder dialog and sees the rows fill;
+# then opens slot 1 in the main data window, saves it unchanged (the file must
+# stay byte for byte), moves the trade fame bar one step and saves again (only
+# that field may change), and closes back to the slot list.
+# Leaves splash.png, save-select.png and main-data.png (and the program's
+# output) in the output folder. Answers 77 (skipped) only when there is no Xvfb
+# at all.
 set -uo pipefail
 
 bin=${1:?bin folder}
@@ -195,6 +199,119 @@ for r in $(seq 0 9); do
   esac
 done
 step "rows filled: ten rows, heroes in rows 0, 1 and 4"
+
+# --- Opening slot 1: the main data window ----------------------------------
+save="$demo/VELTAR2.DAT"
+cp "$save" "$work/before.dat"
+size_before=$(stat -c %s "$save")
+# Places in the main data window, in pixels (the window's design).
+portrait="72x88+16+32"  # the portrait picture draws at its own size
+hero_name="137x17+184+40"
+trade_label="49x17+112+248"
+save_button=(400 48)
+close_button=(400 88)
+trade_right_arrow=(146 272)
+# Slot 1 keeps hero_trade_famous (two bytes) at slot 1 × 33340 + 1613; cmp
+# counts bytes from 1.
+trade_at=$((33340 + 1613))
+
+xdotool mousemove --window "$select" 84 $((72 + 24 + 8)) click 1
+main=$(wait_window 10 '^Main Data Edit$') || fail "a click on row 1 opened no main data window"
+wait_gone 3 '^Save File Select$' || fail "the save-select window stayed open beside the main data window"
+read -r mx my mw mh < <(geometry "$main")
+[[ "$mw x $mh" == "497 x 385" ]] || fail "main data window is $mw x $mh, not 497 x 385"
+(( mx >= 391 && mx <= 392 && my >= 207 && my <= 208 )) || fail "main data window at $mx,$my, not centred"
+step "main data window ($mw x $mh at $mx,$my)"
+
+# The portrait and the hero's name are drawn.
+drawn=""
+for _ in $(seq 25); do
+  shot "$main" "$work/main.png"
+  if (( $(colours "$work/main.png" "$portrait") > 50 && $(colours "$work/main.png" "$hero_name") > 2 )); then
+    drawn=1; break
+  fi
+  sleep 0.2
+done
+[[ -n $drawn ]] || fail "the main data window shows no portrait or no hero name within 5 s"
+sleep 0.3
+shot "$main" "$out/main-data.png"
+(( $(colours "$out/main-data.png" "$portrait") > 50 )) || fail "the portrait is gone"
+step "portrait ($(colours "$out/main-data.png" "$portrait") colours) and hero name shown"
+
+# Answers the save's message box with Return, keeps its picture as $1.png.
+answer_box() {
+  local box
+  box=$(wait_window 5 '^Veltaro2 에디터$') || fail "the save showed no message"
+  sleep 0.3
+  shot "$box" "$work/$1.png"
+  for _ in 1 2 3; do
+    xdotool windowfocus --sync "$box" 2>/dev/null
+    xdotool key --clearmodifiers Return
+    wait_gone 2 '^Veltaro2 에디터$' && return 0
+  done
+  fail "the message box did not close on Return"
+}
+# Saves by the window's save button; the file's time must move, so a write
+# that never happened cannot pass for an unchanged file.
+save_now() {
+  touch -d '2001-01-01 00:00:00' "$save"
+  local old
+  old=$(stat -c %Y "$save")
+  xdotool mousemove --window "$main" "${save_button[@]}" click 1
+  answer_box "$1"
+  (( $(stat -c %Y "$save") > old )) || fail "the save did not write $save"
+  [[ $(stat -c %s "$save") == "$size_before" ]] || fail "the save changed the file's length"
+}
+trade_value() { od -An -tu2 -j"$trade_at" -N2 "$1" | tr -d ' '; }
+
+# --- A save right after opening writes back the same bytes -------------------
+save_now box-unchanged
+cmp "$work/before.dat" "$save" >/dev/null || {
+  cmp -l "$work/before.dat" "$save" | head -n 20
+  fail "a save without any change changed the file"
+}
+step "save without change: file identical"
+
+# --- One step of the trade fame bar changes only that field ------------------
+xdotool mousemove --window "$main" "${trade_right_arrow[@]}" click 1
+moved=""
+for _ in $(seq 15); do
+  sleep 0.2
+  shot "$main" "$work/main-edited.png"
+  if (( $(differ "$out/main-data.png" "$work/main-edited.png" "$trade_label") > 0 )); then moved=1; break; fi
+done
+[[ -n $moved ]] || fail "the trade fame label did not change after a click on the bar's right arrow"
+save_now box-edited
+# The two messages are the same completion message.
+[[ $(compare -metric AE "$work/box-unchanged.png" "$work/box-edited.png" null: 2>&1 | cut -d' ' -f1) == 0 ]] ||
+  fail "the second save showed another message than the first"
+changed=$(cmp -l "$work/before.dat" "$save" | awk '{print $1}')
+[[ -n $changed ]] || fail "the edited trade fame was not saved"
+for b in $changed; do
+  (( b == trade_at + 1 || b == trade_at + 2 )) || fail "byte $b changed, not only the trade fame of slot 1"
+done
+old_fame=$(trade_value "$work/before.dat")
+new_fame=$(trade_value "$save")
+# The bar holds half the fame; one step right shows twice the next position.
+(( new_fame % 2 == 0 && new_fame > old_fame && new_fame <= old_fame + 3 )) ||
+  fail "trade fame saved as $new_fame after one step from $old_fame"
+step "one step of trade fame saved: $old_fame -> $new_fame, bytes $(echo $changed) only"
+
+# --- Closing brings back the slot list read from disk ------------------------
+xdotool mousemove --window "$main" "${close_button[@]}" click 1
+select=$(wait_window 10 '^Save File Select$') || fail "closing the main data window brought back no save-select window"
+wait_gone 3 '^Main Data Edit$' || fail "the main data window did not close"
+loaded=""
+for _ in $(seq 50); do
+  shot "$select" "$work/reloaded.png"
+  if (( $(differ "$work/empty.png" "$work/reloaded.png" "$(row_area 0 1)") > 0 &&
+        $(differ "$work/empty.png" "$work/reloaded.png" "$(row_area 2 1)") > 0 )); then
+    loaded=1; break
+  fi
+  sleep 0.2
+done
+[[ -n $loaded ]] || fail "the new save-select window shows no slot in row 1"
+step "main data window closed; slot list back"
 
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
 echo "PASS: screenshots in $out"

@@ -43,16 +43,17 @@ private slots:
 
     void timerOpensSaveSelect() {
         mod_public::state().reload_path.clear();
+        QElapsedTimer clock;
+        clock.start();
         QPointer<frm_intro> intro = new frm_intro;
         intro->setAttribute(Qt::WA_DeleteOnClose);
         QCOMPARE(intro->timer()->interval(), 3000);
+        QCOMPARE(intro->timer()->timerType(), Qt::PreciseTimer);
         QVERIFY(intro->timer()->isActive());
-        QElapsedTimer clock;
-        clock.start();
         intro->show();
 
         QTRY_VERIFY_WITH_TIMEOUT(!selectWindows().isEmpty(), 6000);
-        QVERIFY(clock.elapsed() >= 2900);
+        QVERIFY(clock.elapsed() >= 3000);
         QTRY_VERIFY(intro.isNull());  // the splash closed (and deleted itself)
         QCOMPARE(selectWindows().size(), 1);
         frm_save_data_select* select = selectWindows().first();
