@@ -11,7 +11,7 @@ namespace prj_vtx_img {
 enum PictureSet { kSetShip = 0, kSetChar = 1, kSetItem = 2, kSetFace = 3 };
 inline constexpr int kSetCount = 4;
 
-struct PictureSetSpec {
+struct PictureSetInfo {
     const char* folder;  // resource folder and set name
     int count;
     int width;
@@ -19,7 +19,7 @@ struct PictureSetSpec {
 };
 
 // Indexed by set number (the control's cs_flag).
-inline constexpr PictureSetSpec kPictureSets[kSetCount] = {
+inline constexpr PictureSetInfo kPictureSets[kSetCount] = {
     {"img_ship", 25, 136, 104},
     {"img_char", 120, 72, 88},
     {"img_item", 100, 56, 56},
@@ -31,11 +31,11 @@ inline constexpr int kNarrowPortraits[] = {8, 25};
 inline constexpr int kNarrowPortraitWidth = 71;
 
 inline QSize pictureSize(int set, int number) {
-    const PictureSetSpec& spec = kPictureSets[set];
+    const PictureSetInfo& info = kPictureSets[set];
     if (set == kSetChar)
         for (int narrow : kNarrowPortraits)
-            if (number == narrow) return {kNarrowPortraitWidth, spec.height};
-    return {spec.width, spec.height};
+            if (number == narrow) return {kNarrowPortraitWidth, info.height};
+    return {info.width, info.height};
 }
 
 inline constexpr char kResourceRoot[] = "pictarium";

@@ -130,6 +130,9 @@ frm_main::frm_main(QWidget* parent)
                 });
     }
 
+    // Until the hero's fields are filled from the save image the controls hold
+    // only their starting zeros, and a save would write those over the hero.
+    ui->cmd_save->setEnabled(false);
     connect(ui->cmd_save, &QPushButton::clicked, this, &frm_main::cmd_save_Click);
     connect(ui->cmd_cancel, &QPushButton::clicked, this, &QWidget::close);
 }
@@ -169,6 +172,7 @@ void frm_main::Hero_Fill(int slot, const QString& hero_text) {
                                 layout::kRelationBias;
         showStored(nations[i], relation, relation);
     }
+    ui->cmd_save->setEnabled(true);
 }
 
 void frm_main::cmd_save_Click() {

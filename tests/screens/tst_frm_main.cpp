@@ -533,6 +533,24 @@ private slots:
                            {"cbo_title", 2}});
     }
 
+    // Without its portrait the window keeps its starting zeros; it offers no
+    // save that would write them over the hero.
+    void unfilled_window_cannot_save() {
+        Hero h;
+        h.fame = {6, 10, 12};
+        writeGame(h);
+        const QByteArray before = fileBytes();
+        component::setLibraryDir(dir_->path());  // no picture library there
+        frm_main* m = openSlot();
+        component::setLibraryDir(QStringLiteral(TIDEWRIGHT_PLUGIN_DIR));
+        QVERIFY(m);
+        checkShown(m, {{"lbl_trade_famous", "0"}, {"cbo_title", -1}});
+        QVERIFY(!m->findChild<QPushButton*>(QStringLiteral("cmd_save"))->isEnabled());
+        save(m);
+        QVERIFY(messages_.isEmpty());
+        QCOMPARE(fileBytes(), before);
+    }
+
     // A row that shows no slot opens nothing.
     void empty_row_opens_nothing() {
         writeGame(Hero{});
