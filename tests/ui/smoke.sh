@@ -10,6 +10,9 @@
 # output) in the output folder. Answers 77 (skipped) only when there is no Xvfb
 # at all.
 set -uo pipefail
+# Window names are matched as UTF-8 text (the dialog's title is Korean); a
+# machine without a locale set would match them byte by byte and miss.
+export LC_ALL=C.UTF-8
 
 bin=${1:?bin folder}
 out=${2:?output folder}
