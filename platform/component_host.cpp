@@ -40,19 +40,21 @@ const ClassIdentity kKnownClasses[] = {
      pictarium::kEventInterfaceName, pictarium::kEventInterfaceId},
 };
 
-const ClassIdentity* knownClass(const QString& className) {
+void setError(QString* error, const QString& text) {
+    if (error) *error = text;
+}
+
+const ClassIdentity* knownClass(const QString& className, QString* error) {
     for (const ClassIdentity& c : kKnownClasses)
         if (className == QLatin1String(c.className)) return &c;
+    setError(error, QStringLiteral("The component class \"%1\" is not known to this program.")
+                        .arg(className));
     return nullptr;
 }
 
 QString& libraryDirOverride() {
     static QString dir;
     return dir;
-}
-
-void setError(QString* error, const QString& text) {
-    if (error) *error = text;
 }
 
 QString uuidText(const QUuid& id) { return id.toString(QUuid::WithBraces); }
@@ -239,12 +241,8 @@ QString libraryDir() {
 }
 
 bool checkClass(const QString& className, QString* error) {
-    const ClassIdentity* c = knownClass(className);
-    if (!c) {
-        setError(error, QStringLiteral("The component class \"%1\" is not known to this program.")
-                            .arg(className));
-        return false;
-    }
+    const ClassIdentity* c = knownClass(className, error);
+    if (!c) return false;
     Located found;
     return locate(*c, &found, error);
 }
@@ -274,12 +272,8 @@ bool ComponentHost::createControl(const QString& className, QString* error) {
         setError(error, QStringLiteral("This host already holds a control."));
         return false;
     }
-    const ClassIdentity* c = knownClass(className);
-    if (!c) {
-        setError(error, QStringLiteral("The component class \"%1\" is not known to this program.")
-                            .arg(className));
-        return false;
-    }
+    const ClassIdentity* c = knownClass(className, error);
+    if (!c) return false;
     Located found;
     if (!locate(*c, &found, error)) return false;
 
