@@ -175,6 +175,26 @@ QPluginLoader* loaderFor(const QString& file) {
     return loader;
 }
 
+QString whereText(const ClassIdentity& c, const Located& found) {
+    return QStringLiteral("The component library \"%1\" (%2)")
+        .arg(QLatin1String(c.libraryName), QDir::toNativeSeparators(found.file));
+}
+
+// Loads a located library and takes its class object.
+ClassFactory* loadFactory(const ClassIdentity& c, const Located& found, QString* error) {
+    QPluginLoader* loader = loaderFor(found.file);
+    QObject* root = loader->instance();
+    if (!root) {
+        setError(error, QStringLiteral("%1 could not be loaded: %2")
+                            .arg(whereText(c, found), loader->errorString()));
+        return nullptr;
+    }
+    auto* factory = qobject_cast<ClassFactory*>(root);
+    if (!factory)
+        setError(error, QStringLiteral("%1 hands out no class object.").arg(whereText(c, found)));
+    return factory;
+}
+
 enum class ArgType { Int16, Int32, Bool, Unknown };
 
 ArgType argTypeOf(const QString& name) {
@@ -247,6 +267,13 @@ bool checkClass(const QString& className, QString* error) {
     return locate(*c, &found, error);
 }
 
+bool loadClass(const QString& className, QString* error) {
+    const ClassIdentity* c = knownClass(className, error);
+    if (!c) return false;
+    Located found;
+    return locate(*c, &found, error) && loadFactory(*c, found, error);
+}
+
 struct ComponentHost::Impl : Site {
     ComponentHost* host = nullptr;
     QWidget* control = nullptr;
@@ -277,20 +304,9 @@ bool ComponentHost::createControl(const QString& className, QString* error) {
     Located found;
     if (!locate(*c, &found, error)) return false;
 
-    const QString where = QStringLiteral("The component library \"%1\" (%2)")
-                              .arg(QLatin1String(c->libraryName),
-                                   QDir::toNativeSeparators(found.file));
-    QPluginLoader* loader = loaderFor(found.file);
-    QObject* root = loader->instance();
-    if (!root) {
-        setError(error, QStringLiteral("%1 could not be loaded: %2").arg(where, loader->errorString()));
-        return false;
-    }
-    auto* factory = qobject_cast<ClassFactory*>(root);
-    if (!factory) {
-        setError(error, QStringLiteral("%1 hands out no class object.").arg(where));
-        return false;
-    }
+    ClassFactory* factory = loadFactory(*c, found, error);
+    if (!factory) return false;
+    const QString where = whereText(*c, found);
     QString why;
     QWidget* control = factory->createInstance(c->classId, c->interfaceId, this, d, &why);
     if (!control) {

@@ -24,6 +24,11 @@ QString libraryDir();
 // expected).
 bool checkClass(const QString& className, QString* error);
 
+// checkClass, then loads the library and takes its class object, as creating
+// a control would; the library stays loaded. False with `error` set when any
+// step fails.
+bool loadClass(const QString& className, QString* error);
+
 // The host of one control: placed in a window like any widget (promoted in
 // the .ui file); the control is created inside it at its place and size, and
 // the host follows the size the control takes.

@@ -97,6 +97,11 @@ QString NewLoad::Read(const LoadedState& current) {
         dates_ = Text_Fields_List(save_, layout::slot_header.base + layout::slot_date.offset,
                                   layout::slot_date.width_code, layout::slot_header.stride,
                                   layout::kSlotCount - 1);
+        // The ports of call of all ten header entries, whether or not their
+        // rows show one.
+        for (int i = 0; i < layout::kSlotCount; ++i)
+            port_[i] = int(Number_Read(save_, layout::slot_header.at(i) + layout::slot_port.offset,
+                                       layout::slot_port.width_code));
     } catch (const CodecError& e) {
         return Too_Short(save_name_, save_.size(), e.position() + 1,
                          QStringLiteral("슬롯 목록을 읽으려면 적어도"));
@@ -136,8 +141,6 @@ QString NewLoad::Read(const LoadedState& current) {
         // begin with "QUAV") must name a port.
         for (int i = 0; i < layout::kSlotCount; ++i) {
             if (!used_[i] || dates_[i].startsWith(kEmptyRowPrefix)) continue;
-            const qint64 a = layout::slot_header.at(i) + layout::slot_port.offset;
-            port_[i] = int(Number_Read(save_, a, layout::slot_port.width_code));
             if (port_[i] >= layout::kPortCount)
                 return QStringLiteral("%1 파일의 %2번 슬롯에 적힌 입항 항구 번호 %3에 해당하는 항구가 없습니다.")
                     .arg(save_name_, QString::number(i + 1), QString::number(port_[i]));
@@ -228,7 +231,10 @@ WriteResult Whole_File_Write(const QString& path, const QByteArray& image) {
         return WriteResult{false, QStringLiteral("%1 파일을 저장하지 못했습니다: %2").arg(name, why)};
     };
     if (image.isEmpty()) return fail(QStringLiteral("저장할 세이브 데이터가 없습니다."));
-    if (info.exists() && !info.isWritable()) return fail(QStringLiteral("읽기 전용 파일입니다."));
+    // The owner's write bit, not the current user's access: a file marked
+    // read-only stays untouched even for a user who could write it anyway.
+    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
+        return fail(QStringLiteral("읽기 전용 파일입니다."));
 
     QSaveFile file(path);
     file.setDirectWriteFallback(false);

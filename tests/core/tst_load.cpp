@@ -85,7 +85,8 @@ void TestLoad::lengthNeeded_data() {
     QTest::newRow("slot 9 alone, 328,882 bytes") << 9 << qint64(328882) << true;
     QTest::newRow("slot 0 alone, 28,821 bytes") << 0 << qint64(28821) << false;
     QTest::newRow("slot 0 alone, 28,822 bytes") << 0 << qint64(28822) << true;
-    QTest::newRow("no slot, header of 137 bytes") << -1 << qint64(137) << true;
+    QTest::newRow("no slot, whole header (149 bytes)") << -1 << qint64(149) << true;
+    QTest::newRow("no slot, last port byte missing (148 bytes)") << -1 << qint64(148) << false;
     QTest::newRow("no slot, 136 bytes") << -1 << qint64(136) << false;
 }
 

@@ -121,6 +121,17 @@ void TestWrite::failuresAreReported() {
         QVERIFY(!w.ok);
         QCOMPARE(Read(path), image);
     }
+    {   // A file marked read-only stays as it is, whoever runs the editor.
+        const QString path = dir.path() + u"/locked.dat"_s;
+        QVERIFY(fixtures::Write_Folder(dir.path(), image, QByteArray(), u"locked.dat"_s));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        QByteArray changed = image;
+        changed[0] = char(~changed[0]);
+        const WriteResult w = Whole_File_Write(path, changed);
+        QVERIFY(!w.ok);
+        QVERIFY2(w.error.contains(u"locked.dat"_s), qPrintable(w.error));
+        QCOMPARE(Read(path), image);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWrite)

@@ -81,6 +81,21 @@ private slots:
         QVERIFY(!host.control());
     }
 
+    // Right metadata, but the library does not load: checking its metadata
+    // passes, loading it (as the editor does at start-up) fails clearly.
+    void libraryThatDoesNotLoad() {
+        component::setLibraryDir(variantDir("unloadable"));
+        const QString className = QString::fromLatin1(pictarium::kClassName);
+        QVERIFY(component::checkClass(className, nullptr));
+        QString error;
+        QVERIFY(!component::loadClass(className, &error));
+        QVERIFY2(error.contains(QLatin1String("\"pictarium\"")) &&
+                     error.contains(QLatin1String("could not be loaded")),
+                 qPrintable(error));
+        component::setLibraryDir(QStringLiteral(PICTARIUM_LIBRARY_DIR));
+        QVERIFY2(component::loadClass(className, &error), qPrintable(error));
+    }
+
     void unknownClass() {
         QString error;
         QVERIFY(!component::checkClass(QStringLiteral("prj_vtx_img.other"), &error));
