@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
@@ -165,6 +166,14 @@ std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title) {
 void setFolderResponder(FolderResponder responder) { folderResponder() = std::move(responder); }
 
 // --- Placement --------------------------------------------------------------
+
+void centreOnScreen(QWidget* w) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame(QPoint(), w->size());
+    frame.moveCenter(screen->availableGeometry().center());
+    w->move(frame.topLeft());
+}
 
 void placeEditor(QWidget* owner, QWidget* editor) {
     QScreen* screen = owner->screen();

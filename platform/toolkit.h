@@ -92,6 +92,9 @@ std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title);
 using FolderResponder = std::function<std::optional<QString>(const QString& title)>;
 void setFolderResponder(FolderResponder responder);
 
+// Centres the window `w` on the primary screen's available area.
+void centreOnScreen(QWidget* w);
+
 // Moves `owner` to the left edge of its screen (top unchanged) and `editor`
 // flush against the owner's right edge, tops aligned.
 void placeEditor(QWidget* owner, QWidget* editor);

@@ -113,16 +113,6 @@ QString backend() {
 const Decoded* single_table() { return tables().singles.data(); }
 const Decoded* pair_table() { return tables().pairs.data(); }
 
-const Decoded& single(uchar b) { return tables().singles[b & 0x7F]; }
-
-const Decoded& pair(uchar lead, uchar trail) {
-    return tables().pairs[(lead & 0x7F) * 0x100 + trail];
-}
-
-QByteArray encode_char(char32_t code_point) {
-    return encode(QString::fromUcs4(&code_point, 1));
-}
-
 QByteArray encode(QStringView text) {
     switch (backend_in_use()) {
     case Backend::Qt: {

@@ -24,18 +24,11 @@ struct Decoded {
     quint8 count;
 };
 
-// Decoding of the byte b below 0x80.
-const Decoded& single(uchar b);
-// Decoding of the two-byte code (lead, trail), lead of 0x80 or more.
-const Decoded& pair(uchar lead, uchar trail);
-
-// The same as tables for tight loops: single_table()[b] for b below 0x80,
-// pair_table()[(lead - 0x80) * 256 + trail].
+// Decodings as tables for tight loops: single_table()[b] for a byte b below
+// 0x80, pair_table()[(lead - 0x80) * 256 + trail] for a two-byte code.
 const Decoded* single_table();
 const Decoded* pair_table();
 
-// The code-page bytes of one code point (empty when no conversion exists).
-QByteArray encode_char(char32_t code_point);
 // The code-page bytes of a whole text.
 QByteArray encode(QStringView text);
 

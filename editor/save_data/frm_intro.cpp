@@ -1,8 +1,6 @@
 #include "frm_intro.h"
 
-#include <QGuiApplication>
 #include <QPixmap>
-#include <QScreen>
 
 #include "frm_save_data_select.h"
 #include "platform/art.h"
@@ -16,12 +14,7 @@ frm_intro::frm_intro(QWidget* parent)
     setFixedSize(platform::kSplashWidth, platform::kSplashHeight);
     ui->Image1->setPixmap(QPixmap::fromImage(platform::splashPicture()));
 
-    // Centre of the screen the splash opens on.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    platform::centreOnScreen(this);
 
     Timer1.setSingleShot(true);
     // A coarse timer may fire up to 5 % early; the splash stays its full time.

@@ -3,9 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QPalette>
-#include <QScreen>
 
 #include "platform/toolkit.h"
 #include "save_data_load.h"
@@ -52,11 +50,7 @@ frm_save_data_select::frm_save_data_select(QWidget* parent)
     ui->Label1->setAutoFillBackground(true);
 
     // Centred on the screen: the window is always shown without an owner.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    platform::centreOnScreen(this);
 
     connect(ui->Command1, &QPushButton::clicked, this, &frm_save_data_select::Command1_Click);
     for (int i = 0; i < kRowCount; ++i) {

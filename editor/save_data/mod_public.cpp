@@ -228,13 +228,16 @@ bool Text_Write(QByteArray& image, qint64 start, qint32 w, const QString& text) 
     Check_Span(image, start, start + w);
     char* p = image.data() + start;
     std::fill(p, p + w + 1, '\0');
-    qint64 used = 0;
-    for (const char32_t cp : text.toUcs4()) {
-        const QByteArray code = cp949::encode_char(cp);
-        if (used + code.size() > w + 1) break;  // cut after the last whole character
-        std::copy(code.begin(), code.end(), p + used);
-        used += code.size();
+    // Cut after the last whole character that fits: a byte of 0x80 or more
+    // leads a two-byte character.
+    const QByteArray code = cp949::encode(text);
+    qsizetype used = 0;
+    while (used < code.size()) {
+        const qsizetype next = used + (uchar(code[used]) >= 0x80 ? 2 : 1);
+        if (next > qsizetype(w) + 1 || next > code.size()) break;
+        used = next;
     }
+    std::copy(code.begin(), code.begin() + used, p);
     return true;
 }
 

@@ -1,8 +1,6 @@
 #include "frm_main.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <array>
 #include <iterator>
 #include <limits>
@@ -18,6 +16,10 @@
 #include "ui_frm_main.h"
 
 namespace {
+
+// The window's font.
+constexpr char kWindowFont[] = "굴림체";
+constexpr qreal kWindowPoints = 9;
 
 // Largest position of the money and fame bars: the largest signed 16-bit value.
 constexpr int kBarMax = std::numeric_limits<qint16>::max();
@@ -90,13 +92,9 @@ frm_main::frm_main(QWidget* parent)
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(size());
-    setFont(platform::koreanFont(QStringLiteral("굴림체"), 9));
+    setFont(platform::koreanFont(QString::fromUtf8(kWindowFont), kWindowPoints));
     setWindowIcon(platform::appIcon());
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    platform::centreOnScreen(this);
 
     // Adding the entries selected the first; the list starts with none.
     ui->cbo_title->setListIndex(-1);
