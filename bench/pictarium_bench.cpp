@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "pictures/image_loader_interface.h"
-#include "platform/component_host.h"
+#include "image_loader_interface.h"
+#include "component_host.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/component_host.h"
+#include "component_host.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "cp949.h"
 #include "frm_intro.h"
-#include "platform/component_host.h"
-#include "platform/toolkit.h"
+#include "component_host.h"
+#include "toolkit.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "pictures/image_loader.h"
+#include "image_loader.h"
 
 #include <QPainter>
 #include <QPaintEvent>
 
-#include "pictures/picture_store.h"
-#include "pictures/pictarium_identity.h"
+#include "picture_store.h"
+#include "pictarium_identity.h"
 
 namespace prj_vtx_img {
 

@@ -6,8 +6,8 @@
 #include <QList>
 #include <QWidget>
 
-#include "pictures/image_loader_interface.h"
-#include "platform/component_interface.h"
+#include "image_loader_interface.h"
+#include "component_interface.h"
 
 namespace prj_vtx_img {
 

@@ -1,7 +1,7 @@
-#include "pictures/pictarium_server.h"
+#include "pictarium_server.h"
 
-#include "pictures/image_loader.h"
-#include "pictures/pictarium_identity.h"
+#include "image_loader.h"
+#include "pictarium_identity.h"
 
 namespace prj_vtx_img {
 

@@ -6,7 +6,7 @@
 
 #include <QObject>
 
-#include "platform/component_interface.h"
+#include "component_interface.h"
 
 namespace prj_vtx_img {
 

@@ -1,4 +1,4 @@
-#include "pictures/picture_store.h"
+#include "picture_store.h"
 
 namespace prj_vtx_img {
 

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QList>
 
-#include "pictures/picture_sets.h"
+#include "picture_sets.h"
 
 namespace prj_vtx_img {
 

@@ -2,7 +2,7 @@
 // font and no file is involved, so the pictures are the same on every
 // machine. The splash: a ship under sail against a setting sun, with the
 // program's name in a small block letter face.
-#include "platform/art.h"
+#include "art.h"
 
 #include <QColor>
 #include <QIcon>
@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/toolkit.h"
+#include "toolkit.h"
 
 namespace platform {
 

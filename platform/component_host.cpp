@@ -1,4 +1,4 @@
-#include "platform/component_host.h"
+#include "component_host.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/component_interface.h"
+#include "component_interface.h"
 
 namespace component {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/toolkit.h"
+#include "toolkit.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -3,8 +3,8 @@
 #include <QPixmap>
 
 #include "frm_save_data_select.h"
-#include "platform/art.h"
-#include "platform/toolkit.h"
+#include "art.h"
+#include "toolkit.h"
 #include "ui_frm_intro.h"
 
 frm_intro::frm_intro(QWidget* parent)

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QPalette>
 
-#include "platform/toolkit.h"
+#include "toolkit.h"
 #include "save_data_load.h"
 #include "shared_state.h"
 #include "ui_frm_save_data_select.h"

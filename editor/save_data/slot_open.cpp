@@ -1,7 +1,7 @@
 // Opening one slot row in the main data window.
 #include "frm_main.h"
 #include "frm_save_data_select.h"
-#include "platform/component_host.h"
+#include "component_host.h"
 #include "shared_state.h"
 
 namespace {

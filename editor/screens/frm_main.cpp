@@ -8,8 +8,8 @@
 
 #include "frm_save_data_select.h"
 #include "mod_public.h"
-#include "platform/component_host.h"
-#include "platform/toolkit.h"
+#include "component_host.h"
+#include "toolkit.h"
 #include "save_data_load.h"
 #include "save_layout.h"
 #include "shared_state.h"

@@ -14,7 +14,7 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "pictures/picture_sets.h"
+#include "picture_sets.h"
 
 using namespace prj_vtx_img;
 

@@ -8,8 +8,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "pictures/picture_sets.h"
-#include "platform/component_host.h"
+#include "picture_sets.h"
+#include "component_host.h"
 
 namespace fixture {
 

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "host_fixture.h"
-#include "pictures/image_loader_interface.h"
+#include "image_loader_interface.h"
 
 using fixture::HostedControl;
 

@@ -12,8 +12,8 @@
 
 #include "frm_main.h"
 #include "frm_save_data_select.h"
-#include "platform/component_host.h"
-#include "platform/toolkit.h"
+#include "component_host.h"
+#include "toolkit.h"
 #include "save_builder.h"
 #include "save_layout.h"
 #include "shared_state.h"

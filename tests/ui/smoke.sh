@@ -7,8 +7,7 @@
 # stay byte for byte), moves the trade fame bar one step and saves again (only
 # that field may change), and closes back to the slot list.
 # Leaves splash.png, save-select.png and main-data.png (and the program's
-# output) in the output folder. Answers 77 (skipped) only when there is no Xvfb
-# at all.
+# output) in the output folder.
 set -uo pipefail
 # Window names are matched as UTF-8 text (the dialog's title is Korean); a
 # machine without a locale set would match them byte by byte and miss.
@@ -17,11 +16,7 @@ export LC_ALL=C.UTF-8
 bin=${1:?bin folder}
 out=${2:?output folder}
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "Xvfb is not installed: smoke test skipped"
-  exit 77
-fi
-for tool in xdotool import convert compare; do
+for tool in Xvfb xdotool import convert compare; do
   command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is missing (scripts/deps.sh installs it)"; exit 1; }
 done
 

@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "frm_save_data_select.h"
-#include "platform/toolkit.h"
+#include "toolkit.h"
 #include "save_builder.h"
 #include "shared_state.h"
 

@@ -12,8 +12,8 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
-#include "platform/art.h"
-#include "platform/toolkit.h"
+#include "art.h"
+#include "toolkit.h"
 
 using platform::HScrollBar;
 using platform::MsgIcon;

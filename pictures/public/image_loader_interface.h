@@ -7,7 +7,7 @@
 
 #include <QtPlugin>
 
-#include "platform/component_interface.h"
+#include "component_interface.h"
 
 namespace prj_vtx_img {
 
