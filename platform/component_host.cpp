@@ -419,4 +419,16 @@ bool Image_Load(component::ComponentHost* host, qint32 cs_flag, qint32 index, QS
     return result.value<component::VariantBool>() != component::kVariantFalse;
 }
 
+bool createPictureControl(component::ComponentHost* host, QString* error) {
+    return host && host->createControl(QString::fromLatin1(kClassName), error);
+}
+
+bool showPicture(component::ComponentHost* host, PictureSet set, qint64 number) {
+    // The control takes 16-bit numbers; one that does not fit is a number
+    // no set has, and empties the control like any other.
+    constexpr qint64 kNoPicture = -1;
+    const bool fits = number >= 0 && number <= std::numeric_limits<qint16>::max();
+    return Image_Load(host, qint32(set), qint32(fits ? number : kNoPicture));
+}
+
 }  // namespace pictarium

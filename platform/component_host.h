@@ -87,4 +87,15 @@ inline constexpr QUuid kEventInterfaceId{0x7f57fc38, 0x08e5, 0x4c24, 0x9f, 0x35,
 // control's Boolean; a failed call answers false and sets `error`.
 bool Image_Load(component::ComponentHost* host, qint32 cs_flag, qint32 index,
                 QString* error = nullptr);
+
+// The control's four picture sets (its cs_flag); a picture's number is the
+// number of the ship type, character, item or figurehead it shows.
+enum class PictureSet : qint32 { ShipType = 0, Portrait = 1, Item = 2, Figurehead = 3 };
+
+// Creates the picture control in `host`. Without it every picture request
+// answers false and the host stays empty.
+bool createPictureControl(component::ComponentHost* host, QString* error = nullptr);
+// Shows picture `number` of `set`; a number the set does not have empties
+// the control. Answers the control's answer.
+bool showPicture(component::ComponentHost* host, PictureSet set, qint64 number);
 }  // namespace pictarium

@@ -134,4 +134,24 @@ QByteArray encode(QStringView text) {
     return {};
 }
 
+std::optional<qsizetype> encodedLength(QStringView text) {
+    // A character without a code comes back from the round trip as "?", and
+    // so does a lone surrogate; only a text that survives it whole counts.
+    const QByteArray code = encode(text);
+    const Decoded* singles = single_table();
+    const Decoded* pairs = pair_table();
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < code.size();) {
+        const uchar x = uchar(code[i]);
+        const bool pair = x >= 0x80;
+        if (pair && i + 1 >= code.size()) return std::nullopt;
+        const Decoded& d = pair ? pairs[(x - 0x80) * 0x100 + uchar(code[i + 1])] : singles[x];
+        for (int u = 0; u < d.count; ++u, ++at)
+            if (at >= text.size() || text[at].unicode() != d.units[u]) return std::nullopt;
+        i += pair ? 2 : 1;
+    }
+    if (at != text.size()) return std::nullopt;
+    return code.size();
+}
+
 }  // namespace cp949

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 namespace cp949 {
 
@@ -29,7 +30,12 @@ struct Decoded {
 const Decoded* single_table();
 const Decoded* pair_table();
 
-// The code-page bytes of a whole text.
+// The code-page bytes of a whole text. A character the code page has no
+// code for comes out as "?" (0x3F); encodedLength() tells such texts.
 QByteArray encode(QStringView text);
+// The number of code-page bytes of `text` (1 for a character below 128, 2
+// for any other), or none when a character of it has no code in the code
+// page.
+std::optional<qsizetype> encodedLength(QStringView text);
 
 }  // namespace cp949

@@ -6,13 +6,20 @@
 
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <memory>
+
+#include "save_layout.h"
 
 namespace Ui {
 class frm_main;
 }
 namespace component {
 class ComponentHost;
+}
+namespace platform {
+class ValueBar;
+class DropDownValue;
 }
 
 class frm_main : public QWidget {
@@ -37,5 +44,10 @@ private:
     void Form_Unload();
 
     std::unique_ptr<Ui::frm_main> ui;
+    platform::DropDownValue* title_ = nullptr;
+    platform::ValueBar* nuggets_ = nullptr;
+    platform::ValueBar* coins_ = nullptr;
+    std::array<platform::ValueBar*, 3> fame_{};  // trade, pirate, adventure
+    std::array<platform::ValueBar*, layout::kNationCount> relation_{};
     bool unloaded_ = false;
 };

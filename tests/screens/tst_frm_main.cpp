@@ -17,12 +17,13 @@
 #include "save_builder.h"
 #include "save_layout.h"
 #include "shared_state.h"
+#include "window_testing.h"
 
 using platform::MsgIcon;
 
 namespace {
 
-const QString kDone = QStringLiteral("저장이 완료되었습니다.");
+const QString kDone = uitest::doneText();
 
 // The slot the tests open; slot 0 is in use too, with other values, so a
 // wrong slot base shows.
@@ -87,11 +88,6 @@ T* visibleWindow() {
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-struct Message {
-    QString text;
-    MsgIcon icon;
-};
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Hero)
@@ -100,22 +96,15 @@ Q_DECLARE_METATYPE(layout::Field)
 class TestFrmMain : public QObject {
     Q_OBJECT
 
-    QList<Message> messages_;
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<uitest::MessageLog> log_;
+    std::unique_ptr<uitest::GameFolder> dir_;
 
-    QString folder() const { return dir_->path() + u'/'; }
-    QString saveFile() const { return folder() + QLatin1String(layout::kSaveFileName); }
-    QByteArray fileBytes() const {
-        QFile f(saveFile());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    const QList<uitest::MessageLog::Message>& messages() const { return log_->messages(); }
+    QString folder() const { return dir_->path(); }
+    QByteArray fileBytes() const { return dir_->saveBytes(); }
 
     void writeGame(const Hero& h) {
-        QString error;
-        QVERIFY2(fixtures::Write_Folder(folder(), saveImage(h), fixtures::ItemBuilder().build(),
-                                        QString::fromLatin1(layout::kSaveFileName),
-                                        QString::fromLatin1(layout::kItemFileName), &error),
-                 qPrintable(error));
+        QVERIFY(dir_->write(saveImage(h), fixtures::ItemBuilder().build()));
     }
 
     // Chooses the game folder in a new save-select window and clicks the
@@ -170,26 +159,16 @@ private slots:
     void initTestCase() { component::setLibraryDir(QStringLiteral(TIDEWRIGHT_PLUGIN_DIR)); }
 
     void init() {
-        messages_.clear();
-        platform::setMsgResponder([this](const QString&, const QString& text, MsgIcon icon) {
-            messages_.append({text, icon});
-        });
-        mod_public::SharedState& s = mod_public::state();
-        static_cast<mod_public::LoadedState&>(s) = mod_public::LoadedState{};
-        s.reload_path.clear();
-        s.save_path.clear();
-        dir_ = std::make_unique<QTemporaryDir>();
+        log_ = std::make_unique<uitest::MessageLog>();
+        uitest::resetState();
+        dir_ = std::make_unique<uitest::GameFolder>();
         QVERIFY(dir_->isValid());
     }
 
     void cleanup() {
         // Deleted, not closed: closing would open the next window.
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<frm_main*>(w) || qobject_cast<frm_save_data_select*>(w)) windows << w;
-        for (const QPointer<QWidget>& w : windows) delete w.data();
-        flushDeletes();
-        platform::setMsgResponder(nullptr);
+        uitest::deleteWindows();
+        log_.reset();
         platform::setFolderResponder(nullptr);
     }
 
@@ -320,23 +299,27 @@ private slots:
             << QVariantMap{{"lbl_trade_famous", "6"}, {"lbl_pirate_famous", "7"},
                            {"lbl_adventure_famous", "65534"}, {"hsc_trade_famous", 3},
                            {"hsc_pirate_famous", 4}, {"hsc_adventure_famous", 32767}};
-        QTest::newRow("fame 65535, no bar holds its half")
+        QTest::newRow("fame 65535, the bar at its right end")
             << fame(65535, 0, 0)
-            << QVariantMap{{"lbl_trade_famous", "65535"}, {"hsc_trade_famous", 0}};
+            << QVariantMap{{"lbl_trade_famous", "65535"}, {"hsc_trade_famous", 32767}};
         QTest::newRow("3 nuggets 5000 coins")
             << money(35000)
             << QVariantMap{{"lbl_gold_nugget", "3"}, {"lbl_gold_coin", "5000"},
                            {"hsc_gold_nugget", 1}, {"hsc_gold_coin", 5000}};
         QTest::newRow("12 nuggets no coins")
             << money(120000)
-            << QVariantMap{{"lbl_gold_nugget", "12"}, {"lbl_gold_coin", "0"},
+            << QVariantMap{{"lbl_gold_nugget", "12"}, {"lbl_gold_coin", "0000"},
                            {"hsc_gold_nugget", 6}, {"hsc_gold_coin", 0}};
+        QTest::newRow("12 nuggets 50 coins")
+            << money(120050)
+            << QVariantMap{{"lbl_gold_nugget", "12"}, {"lbl_gold_coin", "50"},
+                           {"hsc_gold_coin", 50}};
         QTest::newRow("money 0") << money(0)
                                  << QVariantMap{{"lbl_gold_nugget", "0"}, {"lbl_gold_coin", "0"}};
-        QTest::newRow("70000 nuggets, no bar holds their half")
+        QTest::newRow("70000 nuggets, the bar at its right end")
             << money(700001234)
             << QVariantMap{{"lbl_gold_nugget", "70000"}, {"lbl_gold_coin", "1234"},
-                           {"hsc_gold_nugget", 0}, {"hsc_gold_coin", 1234}};
+                           {"hsc_gold_nugget", 32767}, {"hsc_gold_coin", 1234}};
         QTest::newRow("largest money")
             << money(4294967295u)
             << QVariantMap{{"lbl_gold_nugget", "429496"}, {"lbl_gold_coin", "7295"}};
@@ -365,9 +348,9 @@ private slots:
         if (hero.title == 9) QCOMPARE(titleList(m)->currentText(), QStringLiteral("09 공작"));
 
         save(m);
-        QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0].text, kDone);
-        QCOMPARE(messages_[0].icon, MsgIcon::Information);
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages()[0].text, kDone);
+        QCOMPARE(messages()[0].icon, MsgIcon::Information);
         QVERIFY(fileBytes() == before);
         QVERIFY(m->isVisible());
     }
@@ -389,9 +372,10 @@ private slots:
         h.relation = {0, 100, 100, 100, 100, 255};
         QTest::newRow("fame one step") << h << "hsc_trade_famous" << step << "lbl_trade_famous"
                                        << "8" << layout::hero_trade_famous << 8u;
-        QTest::newRow("fame 65535 one step")
-            << h << "hsc_adventure_famous" << step << "lbl_adventure_famous" << "2"
-            << layout::hero_adventure_famous << 2u;
+        // 65535 puts the bar at its right end; one step back is 2 x 32766.
+        QTest::newRow("fame 65535 one step back")
+            << h << "hsc_adventure_famous" << int(QAbstractSlider::SliderSingleStepSub)
+            << "lbl_adventure_famous" << "65532" << layout::hero_adventure_famous << 65532u;
         QTest::newRow("nugget bar right end, 9999 coins")
             << h << "hsc_gold_nugget" << int(QAbstractSlider::SliderToMaximum)
             << "lbl_gold_nugget" << "65534" << layout::hero_money << 655349999u;
@@ -419,8 +403,8 @@ private slots:
         bar(m, barName)->triggerAction(QAbstractSlider::SliderAction(action));
         QCOMPARE(label(m, labelName), shown);
         save(m);
-        QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0].text, kDone);
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages()[0].text, kDone);
         QVERIFY(fileBytes() == patched(before, field, stored));
     }
 
@@ -436,10 +420,7 @@ private slots:
         save(m);
         const QByteArray after = fileBytes();
         QCOMPARE(after.size(), before.size());
-        QList<qint64> differing;
-        for (qint64 i = 0; i < after.size(); ++i)
-            if (after[i] != before[i]) differing << i;
-        QCOMPARE(differing, QList<qint64>{fieldPos(layout::hero_title)});
+        QCOMPARE(fixtures::differingBytes(before, after), QList<qint64>{fieldPos(layout::hero_title)});
         QCOMPARE(int(after[fieldPos(layout::hero_title)]), 4);
     }
 
@@ -485,12 +466,12 @@ private slots:
         writeGame(h);
         frm_main* m = openSlot();
         QVERIFY(m);
-        QVERIFY(QDir(dir_->path()).removeRecursively());
+        QVERIFY(QDir(folder()).removeRecursively());
         save(m);
-        QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0].icon, MsgIcon::Error);
-        QVERIFY(messages_[0].text != kDone);
-        QVERIFY(!messages_[0].text.isEmpty());
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages()[0].icon, MsgIcon::Error);
+        QVERIFY(messages()[0].text != kDone);
+        QVERIFY(!messages()[0].text.isEmpty());
         QVERIFY(m->isVisible());
         QVERIFY(!visibleWindow<frm_save_data_select>());
     }
@@ -540,14 +521,14 @@ private slots:
         h.fame = {6, 10, 12};
         writeGame(h);
         const QByteArray before = fileBytes();
-        component::setLibraryDir(dir_->path());  // no picture library there
+        component::setLibraryDir(folder());  // no picture library there
         frm_main* m = openSlot();
         component::setLibraryDir(QStringLiteral(TIDEWRIGHT_PLUGIN_DIR));
         QVERIFY(m);
         checkShown(m, {{"lbl_trade_famous", "0"}, {"cbo_title", -1}});
         QVERIFY(!m->findChild<QPushButton*>(QStringLiteral("cmd_save"))->isEnabled());
         save(m);
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages().isEmpty());
         QCOMPARE(fileBytes(), before);
     }
 

@@ -135,4 +135,13 @@ bool Write_Folder(const QString& folder, const QByteArray& save, const QByteArra
     return true;
 }
 
+QList<qint64> differingBytes(const QByteArray& a, const QByteArray& b) {
+    QList<qint64> out;
+    const qint64 common = qMin(a.size(), b.size());
+    for (qint64 i = 0; i < common; ++i)
+        if (a[i] != b[i]) out.append(i);
+    for (qint64 i = common; i < qMax(a.size(), b.size()); ++i) out.append(i);
+    return out;
+}
+
 }  // namespace fixtures

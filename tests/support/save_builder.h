@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <array>
 
@@ -70,5 +71,8 @@ bool Write_Folder(const QString& folder, const QByteArray& save, const QByteArra
                   const QString& save_name = QString::fromLatin1(layout::kSaveFileName),
                   const QString& item_name = QString::fromLatin1(layout::kItemFileName),
                   QString* error = nullptr);
+
+// The offsets at which two images differ, and every offset past the shorter.
+QList<qint64> differingBytes(const QByteArray& a, const QByteArray& b);
 
 }  // namespace fixtures

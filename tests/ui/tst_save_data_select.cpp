@@ -14,15 +14,11 @@
 #include "toolkit.h"
 #include "save_builder.h"
 #include "shared_state.h"
+#include "window_testing.h"
 
 using platform::MsgIcon;
 
 namespace {
-
-struct Message {
-    QString title, text;
-    MsgIcon icon;
-};
 
 // Answers the folder browser with the queued answers and records its calls.
 struct FolderScript {
@@ -106,24 +102,20 @@ QRect twips(int left, int top, int width, int height) {
 class TestSaveDataSelect : public QObject {
     Q_OBJECT
 
-    QList<Message> messages_;
+    std::unique_ptr<uitest::MessageLog> log_;
     FolderScript folders_;
+
+    const QList<uitest::MessageLog::Message>& messages() const { return log_->messages(); }
 
 private slots:
     void init() {
-        messages_.clear();
+        log_ = std::make_unique<uitest::MessageLog>();
         folders_ = FolderScript{};
         folders_.install();
-        platform::setMsgResponder([this](const QString& t, const QString& m, MsgIcon i) {
-            messages_.append({t, m, i});
-        });
-        mod_public::SharedState& s = mod_public::state();
-        static_cast<mod_public::LoadedState&>(s) = mod_public::LoadedState{};
-        s.reload_path.clear();
-        s.save_path.clear();
+        uitest::resetState();
     }
     void cleanup() {
-        platform::setMsgResponder(nullptr);
+        log_.reset();
         platform::setFolderResponder(nullptr);
     }
 
@@ -189,7 +181,7 @@ private slots:
         }
         QVERIFY(guard && w->isVisible());
         QCOMPARE(rowsOf(*w), before);
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages().isEmpty());
         w->Close_For_Slot();
         QTRY_VERIFY(guard.isNull());
     }
@@ -200,7 +192,7 @@ private slots:
         QCOMPARE(folders_.asked, 1);
         QCOMPARE(folders_.title, QStringLiteral("폴더를 선택하세요:"));
         QVERIFY(w.Label1()->text().isEmpty());
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages().isEmpty());
         QVERIFY(mod_public::state().reload_path.isEmpty());
         QVERIFY(mod_public::state().save_path.isEmpty());
     }
@@ -221,11 +213,11 @@ private slots:
         folders_.answers << dir.path();
         w.Command1_Click();
         QCOMPARE(w.Label1()->text(), dir.path() + QLatin1Char('/'));
-        QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0].icon, MsgIcon::Error);
-        QCOMPARE(messages_[0].title, QStringLiteral("Veltaro2 에디터"));
-        QVERIFY2(messages_[0].text.contains(QStringLiteral("VELTAR2.DAT")),
-                 qPrintable(messages_[0].text));
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages()[0].icon, MsgIcon::Error);
+        QCOMPARE(messages()[0].title, QStringLiteral("Veltaro2 에디터"));
+        QVERIFY2(messages()[0].text.contains(QStringLiteral("VELTAR2.DAT")),
+                 qPrintable(messages()[0].text));
         QVERIFY(mod_public::state().reload_path.isEmpty());
         QVERIFY(mod_public::state().save_path.isEmpty());
         const QStringList empty(frm_save_data_select::kRowCount, QString());
@@ -250,7 +242,7 @@ private slots:
         QCOMPARE(w.Label1()->text(), folder);
         QCOMPARE(mod_public::state().reload_path, folder);
         QCOMPARE(mod_public::state().save_path, folder);
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages().isEmpty());
     }
     void rootKeepsItsSlash() {
         frm_save_data_select w;
@@ -267,7 +259,7 @@ private slots:
         frm_save_data_select w;
         folders_.answers << dir.path();
         w.Command1_Click();
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages().isEmpty());
         const Rows r = rowsOf(w);
         QCOMPARE(r.date[0], QStringLiteral("1522년 3월"));
         QCOMPARE(r.port[0], QStringLiteral("리스본"));
@@ -296,7 +288,7 @@ private slots:
         folders_.answers << first.path() << second.path();
         w.Command1_Click();
         w.Command1_Click();
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages().isEmpty());
         const Rows r = rowsOf(w);
         QCOMPARE(r.date[0], emptyDate(0));
         QCOMPARE(r.port[0], kDashes);
@@ -324,7 +316,7 @@ private slots:
         QCOMPARE(w.Label1()->text(), dir.path() + QLatin1Char('/'));
         QCOMPARE(w.lbl_save_data(0)->text(), emptyDate(0));
         QCOMPARE(w.lbl_save_data(1)->text(), QStringLiteral("1600년 1월"));
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages().isEmpty());
     }
 
     // A new window (back from the main data window) reloads reload_path in its
@@ -343,7 +335,7 @@ private slots:
         writeGame(dir.path(), secondGame());
         w->Command1_Click();  // cancelled
         QCOMPARE(w->lbl_save_data(0)->text(), QStringLiteral("1522년 3월"));
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages().isEmpty());
         w->Close_For_Slot();
         QTRY_VERIFY(w.isNull());
     }
@@ -374,10 +366,10 @@ private slots:
         const Rows before = rowsOf(w);
         const QByteArray image = mod_public::state().save_bytes;
         w.Command1_Click();
-        QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0].icon, MsgIcon::Error);
-        QCOMPARE(messages_[0].title, platform::appTitle());
-        QVERIFY(!messages_[0].text.isEmpty());
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages()[0].icon, MsgIcon::Error);
+        QCOMPARE(messages()[0].title, platform::appTitle());
+        QVERIFY(!messages()[0].text.isEmpty());
         QVERIFY(rowsOf(w) == before);
         QCOMPARE(mod_public::state().save_bytes, image);
         const QString goodFolder = good.path() + QLatin1Char('/');

@@ -1,0 +1,329 @@
+#include "controls.h"
+
+#include <QFocusEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QValidator>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+constexpr int kInt16Min = std::numeric_limits<qint16>::min();
+constexpr int kInt16Max = std::numeric_limits<qint16>::max();
+
+// Half of a value, to the nearest whole number, an exact half going to the
+// even neighbour.
+constexpr qint64 halfToEven(qint64 value) {
+    const qint64 half = value / 2;
+    const qint64 rest = value % 2;
+    if (rest == 0) return half;
+    return half % 2 == 0 ? half : half + rest;
+}
+static_assert(halfToEven(3) == 2 && halfToEven(5) == 2 && halfToEven(7) == 4);
+static_assert(halfToEven(65535) == 32768 && halfToEven(1) == 0);
+
+int labelFactor(BarScale scale) {
+    switch (scale) {
+    case BarScale::Halved: return 2;
+    case BarScale::Tens: return 10;
+    case BarScale::Whole: break;
+    }
+    return 1;
+}
+
+}  // namespace
+
+// --- ValueBar ----------------------------------------------------------------
+
+ValueBar::ValueBar(HScrollBar* bar, QLabel* label, BarScale scale)
+    : QObject(bar), bar_(bar), label_(label), scale_(scale) {
+    connect(bar_, &HScrollBar::Change, this, &ValueBar::userMoved);
+}
+
+void ValueBar::setLimits(int min, int max) {
+    min = qBound(kInt16Min, min, kInt16Max);
+    max = qBound(kInt16Min, max, kInt16Max);
+    if (max < min) max = min;
+    programmatic_ = true;
+    bar_->setLimits(min, max);
+    programmatic_ = false;
+}
+
+void ValueBar::setSteps(int small_step, int large_step) { bar_->setSteps(small_step, large_step); }
+
+void ValueBar::fill(qint64 value) {
+    fillAt(value, scale_ == BarScale::Halved ? halfToEven(value) : value);
+}
+
+void ValueBar::fillAt(qint64 value, qint64 position) {
+    place(position);
+    value_ = value;
+    moved_ = false;
+    label_->setText(QString::number(scale_ == BarScale::Tens ? value * 10 : value));
+}
+
+void ValueBar::fillText(qint64 value, const QString& text) {
+    fill(value);
+    label_->setText(text);
+}
+
+void ValueBar::place(qint64 position) {
+    programmatic_ = true;
+    bar_->assign(int(qBound(qint64(bar_->minimum()), position, qint64(bar_->maximum()))));
+    programmatic_ = false;
+}
+
+qint64 ValueBar::value() const {
+    if (!moved_) return value_;
+    return scale_ == BarScale::Halved ? qint64(bar_->position()) * 2 : bar_->position();
+}
+
+void ValueBar::userMoved(int position) {
+    if (programmatic_) return;
+    moved_ = true;
+    label_->setText(QString::number(qint32(position) * labelFactor(scale_)));
+}
+
+// --- DropDownValue -----------------------------------------------------------
+
+DropDownValue::DropDownValue(DropDownList* list, int base)
+    : QObject(list), list_(list), base_(base) {
+    connect(list_, &DropDownList::Click, this, [this] {
+        if (picture_) pictarium::showPicture(picture_, set_, list_->listIndex());
+    });
+}
+
+void DropDownValue::showPicturesIn(component::ComponentHost* host, pictarium::PictureSet set) {
+    picture_ = host;
+    set_ = set;
+}
+
+bool DropDownValue::fill(qint64 value) {
+    value_ = value;
+    const qint64 entry = value - base_;
+    if (entry >= 0 && entry < list_->count()) {
+        list_->setListIndex(int(entry));  // raises Click
+        return true;
+    }
+    list_->setListIndex(-1);
+    if (picture_) pictarium::showPicture(picture_, set_, -1);
+    return false;
+}
+
+qint64 DropDownValue::value() const {
+    const int entry = list_->listIndex();
+    return entry >= 0 ? base_ + entry : value_;
+}
+
+// --- ListBox -----------------------------------------------------------------
+
+ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSortingEnabled(false);
+    setUniformItemSizes(true);
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        const int now = listIndex();
+        const bool changed = now != selected_;
+        selected_ = now;
+        if (changed && now >= 0 && !programmatic_) emit Click();
+    });
+}
+
+int ListBox::listIndex() const {
+    const QList<QListWidgetItem*> items = selectedItems();
+    return items.isEmpty() ? -1 : row(items.front());
+}
+
+bool ListBox::setListIndex(int r) {
+    if (r < -1 || r >= count()) return false;
+    if (r == -1) {
+        clearSelectionQuietly();
+        return true;
+    }
+    const bool changed = r != listIndex();
+    programmatic_ = true;
+    setCurrentRow(r, QItemSelectionModel::ClearAndSelect);
+    programmatic_ = false;
+    if (changed) emit Click();
+    return true;
+}
+
+int ListBox::addRow(const QString& text, qint64 data) {
+    auto* item = new QListWidgetItem(text);
+    item->setData(Qt::UserRole, data);
+    programmatic_ = true;
+    addItem(item);
+    programmatic_ = false;
+    return count() - 1;
+}
+
+void ListBox::removeRow(int r) {
+    if (r < 0 || r >= count()) return;
+    programmatic_ = true;
+    delete takeItem(r);
+    programmatic_ = false;
+    clearSelectionQuietly();
+}
+
+void ListBox::clearRows() {
+    programmatic_ = true;
+    clear();
+    programmatic_ = false;
+    selected_ = -1;
+}
+
+QString ListBox::rowText(int r) const {
+    const QListWidgetItem* it = item(r);
+    return it ? it->text() : QString();
+}
+
+void ListBox::setRowText(int r, const QString& text) {
+    if (QListWidgetItem* it = item(r)) it->setText(text);
+}
+
+qint64 ListBox::rowData(int r) const {
+    const QListWidgetItem* it = item(r);
+    return it ? it->data(Qt::UserRole).toLongLong() : -1;
+}
+
+void ListBox::clearSelectionQuietly() {
+    programmatic_ = true;
+    clearSelection();
+    // Without a current row the keys start from the first row again.
+    selectionModel()->clearCurrentIndex();
+    programmatic_ = false;
+    selected_ = -1;
+}
+
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index,
+                                                              const QEvent* event) const {
+    // A click or key selects the row it reaches and never deselects: a list
+    // box has no way back to "nothing selected" for the user.
+    if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+    if (event && event->type() == QEvent::KeyPress &&
+        static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Space &&
+        selectionModel()->isSelected(index))
+        return QItemSelectionModel::NoUpdate;
+    return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+}
+
+void ListBox::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    // Tabbing in makes the first row current; a list box with nothing
+    // selected keeps nothing current either.
+    if (listIndex() < 0 && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
+}
+
+// --- LimitedTextBox ------------------------------------------------------------
+
+class LimitedTextBox::Guard : public QValidator {
+public:
+    explicit Guard(LimitedTextBox* box) : QValidator(box), box_(box) {}
+    State validate(QString& input, int&) const override {
+        return box_->accepts(input) ? Acceptable : Invalid;
+    }
+
+private:
+    LimitedTextBox* box_;
+};
+
+LimitedTextBox::LimitedTextBox(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new Guard(this));
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
+    connect(this, &QLineEdit::textEdited, this, [this] { edited_ = true; });
+}
+
+void LimitedTextBox::setByteLimit(qsizetype limit, ByteCounter counter) {
+    limit_ = limit;
+    counter_ = std::move(counter);
+}
+
+void LimitedTextBox::fill(const QString& text) {
+    filling_ = true;
+    setText(text);
+    filling_ = false;
+    accepted_ = text;
+    edited_ = false;
+    setCursorPosition(0);
+}
+
+bool LimitedTextBox::accepts(const QString& proposed) const {
+    if (filling_ || !counter_) return true;
+    // What the change keeps of the text before it, in front and behind.
+    const QString& before = accepted_;
+    qsizetype front = 0;
+    while (front < before.size() && front < proposed.size() && before[front] == proposed[front])
+        ++front;
+    qsizetype back = 0;
+    while (back < before.size() - front && back < proposed.size() - front &&
+           before[before.size() - 1 - back] == proposed[proposed.size() - 1 - back])
+        ++back;
+    // Taking characters away is always allowed.
+    if (proposed.size() - front - back == 0) return true;
+    const std::optional<qsizetype> bytes = counter_(proposed);
+    return bytes && *bytes <= limit_;
+}
+
+// --- CheckBox ------------------------------------------------------------------
+
+namespace {
+constexpr int kCaptionGap = 4;  // between the box and the caption, in pixels
+}
+
+CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) {}
+
+void CheckBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const int side = qMin(height(), style()->pixelMetric(QStyle::PM_IndicatorWidth, &opt, this));
+    QStyleOptionButton box = opt;
+    box.rect = QRect(0, (height() - side) / 2, side, side);
+    style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &p, this);
+    const QRect caption(side + kCaptionGap, 0, width() - side - kCaptionGap, height());
+    p.setClipRect(rect());
+    style()->drawItemText(&p, caption, Qt::AlignLeft | Qt::AlignVCenter, opt.palette,
+                          isEnabled(), text(), QPalette::WindowText);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = caption.intersected(rect());
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
+}
+
+bool CheckBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
+// --- Frame -------------------------------------------------------------------------
+
+namespace {
+constexpr int kCaptionLeft = 6;     // where the gap in the line starts, in pixels
+constexpr int kCaptionPadding = 2;  // blank on each side of the caption
+}
+
+Frame::Frame(QWidget* parent) : QGroupBox(parent) {}
+
+int Frame::lineY() const { return fontMetrics().height() / 2; }
+
+void Frame::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QPalette& pal = palette();
+    const int y = lineY();
+    // An etched line: a dark one with a light one right below and right of it.
+    const QRect outer(0, y, width() - 2, height() - y - 2);
+    p.setPen(pal.color(QPalette::Dark));
+    p.drawRect(outer);
+    p.setPen(pal.color(QPalette::Light));
+    p.drawRect(outer.translated(1, 1));
+    if (title().isEmpty()) return;
+    const QFontMetrics fm = fontMetrics();
+    const QRect caption(kCaptionLeft, 0, fm.horizontalAdvance(title()) + 2 * kCaptionPadding,
+                        fm.height());
+    p.fillRect(caption, pal.color(QPalette::Window));
+    p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(caption, Qt::AlignCenter | Qt::TextShowMnemonic, title());
+}
+
+}  // namespace platform

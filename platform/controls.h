@@ -1,0 +1,190 @@
+// The controls the editor windows share, on top of the toolkit's scroll
+// bars, drop-down lists and labels. Each keeps what the user did not change
+// exactly as it was filled: a value bar or drop-down value answers the filled
+// value until the user moves or picks, and a text box knows whether the user
+// edited it. None of them knows the save file.
+#pragma once
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "component_host.h"
+#include "toolkit.h"
+
+namespace platform {
+
+// How a bar's position stands for its value and what its label shows.
+enum class BarScale {
+    Whole,   // position = value; label = position
+    Halved,  // position = half the value (to the nearest, a half to even); label = position × 2
+    Tens,    // position = value, in tens; label = position × 10
+};
+
+// A scroll bar and its value label, filled with a stored value. fill() shows
+// the value exactly and puts the bar at the position that stands for it, or
+// at its nearer end when it cannot stand there. The label follows the bar
+// only once the user moves it; until then value() is the filled value.
+class ValueBar : public QObject {
+    Q_OBJECT
+public:
+    ValueBar(HScrollBar* bar, QLabel* label, BarScale scale = BarScale::Whole);
+
+    // Both limits in one step; a minimum above the maximum gives the range
+    // from the minimum to the minimum. The position moves into the range
+    // without counting as the user's move.
+    void setLimits(int min, int max);
+    void setSteps(int small_step, int large_step);
+
+    void fill(qint64 value);
+    // The same, with a bar position of the window's own choosing.
+    void fillAt(qint64 value, qint64 position);
+    // The same, with a label text of the window's own choosing.
+    void fillText(qint64 value, const QString& text);
+
+    // The filled value until the user moved the bar, then its position's.
+    qint64 value() const;
+    bool moved() const { return moved_; }
+    HScrollBar* bar() const { return bar_; }
+    QLabel* label() const { return label_; }
+
+private:
+    void place(qint64 position);
+    void userMoved(int position);
+
+    HScrollBar* bar_;
+    QLabel* label_;
+    BarScale scale_;
+    qint64 value_ = 0;
+    bool moved_ = false;
+    bool programmatic_ = false;
+};
+
+// A drop-down list whose entry e stands for the value base + e. fill()
+// selects the entry of a value (raising Click, as a choice does); a value no
+// entry stands for selects nothing, empties the picture shown beside the
+// list, and is answered by value() as filled until the user picks an entry.
+class DropDownValue : public QObject {
+    Q_OBJECT
+public:
+    explicit DropDownValue(DropDownList* list, int base = 0);
+
+    // Click shows picture `entry` of `set` in `host`.
+    void showPicturesIn(component::ComponentHost* host, pictarium::PictureSet set);
+
+    // True when an entry stands for `value`.
+    bool fill(qint64 value);
+    qint64 value() const;
+    DropDownList* list() const { return list_; }
+
+private:
+    DropDownList* list_;
+    int base_;
+    qint64 value_ = 0;
+    component::ComponentHost* picture_ = nullptr;
+    pictarium::PictureSet set_{};
+};
+
+// A list box: rows in the order they are added, each with a number of its
+// own. listIndex() is the selected row, or -1 with none: so after filling,
+// clearing and removing a row. Focus alone selects nothing. Click fires when
+// the user selects another row by mouse or keys, and when setListIndex()
+// selects one.
+class ListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ListBox(QWidget* parent = nullptr);
+
+    int listIndex() const;
+    // -1 clears the selection; a row past the rows fails.
+    bool setListIndex(int row);
+    int rowCount() const { return count(); }
+
+    // Answers the new row's index.
+    int addRow(const QString& text, qint64 data = -1);
+    void removeRow(int row);
+    void clearRows();
+    QString rowText(int row) const;
+    void setRowText(int row, const QString& text);
+    qint64 rowData(int row) const;
+
+signals:
+    void Click();
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void clearSelectionQuietly();
+    bool programmatic_ = false;
+    int selected_ = -1;
+};
+
+// A one-line text box holding at most a number of bytes in a code page. The
+// user's typing, paste, drop and input-method commits are refused whole
+// where they would pass the limit or hold a character the code page cannot
+// encode; deleting is always allowed. A text filled by the program is shown
+// whole, even past the limit.
+class LimitedTextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    // The bytes of a text in the code page, or none when it cannot be encoded.
+    using ByteCounter = std::function<std::optional<qsizetype>(QStringView)>;
+
+    explicit LimitedTextBox(QWidget* parent = nullptr);
+    void setByteLimit(qsizetype limit, ByteCounter counter);
+
+    // Shows `text` whole; the box then counts as not edited.
+    void fill(const QString& text);
+    // True once the user changed the text since the last fill.
+    bool edited() const { return edited_; }
+
+private:
+    class Guard;
+    friend class Guard;
+    bool accepts(const QString& proposed) const;
+
+    qsizetype limit_ = 0;
+    ByteCounter counter_;
+    QString accepted_;
+    bool edited_ = false;
+    bool filling_ = false;
+};
+
+// A check box drawn within its own small size (the crew window's are 12
+// pixels high): the box fits the height, the caption follows it.
+class CheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit CheckBox(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+};
+
+// A frame drawn as the game's editor windows draw theirs: the etched border
+// line runs through the middle of the caption's height, the caption stands
+// on a gap in the line, and the controls inside are placed from the frame's
+// own top-left corner. A frame without a caption draws its line at the same
+// height.
+class Frame : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit Frame(QWidget* parent = nullptr);
+    // The height of the border line from the frame's top.
+    int lineY() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace platform

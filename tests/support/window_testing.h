@@ -1,0 +1,79 @@
+// What the window tests share: the message log, a clean shared state, a game
+// folder of the test's own, opening a slot the way the user does, and
+// driving a modal editor.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "toolkit.h"
+
+class frm_main;
+class QWidget;
+
+namespace uitest {
+
+// Records every message box instead of showing it, from construction to
+// destruction.
+class MessageLog {
+public:
+    struct Message {
+        QString title;
+        QString text;
+        platform::MsgIcon icon;
+    };
+    MessageLog();
+    ~MessageLog();
+    MessageLog(const MessageLog&) = delete;
+    MessageLog& operator=(const MessageLog&) = delete;
+
+    const QList<Message>& messages() const { return messages_; }
+    int size() const { return int(messages_.size()); }
+    bool isEmpty() const { return messages_.isEmpty(); }
+    const Message& at(int i) const { return messages_.at(i); }
+    void clear() { messages_.clear(); }
+
+private:
+    QList<Message> messages_;
+};
+
+// The save's completion message.
+QString doneText();
+
+// The shared state as at start-up: no folder, no slot, empty tables.
+void resetState();
+
+// A game folder in a temporary folder of its own.
+class GameFolder {
+public:
+    GameFolder();
+    bool isValid() const { return dir_.isValid(); }
+    // Ends in "/".
+    QString path() const;
+    QString saveFile() const;
+    // Writes both files; answers false with a warning when it cannot.
+    bool write(const QByteArray& save, const QByteArray& items);
+    QByteArray saveBytes() const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Chooses `folder` in a new save-select window and clicks column 1 of row
+// `slot`, as the user opens a slot. Answers the main data window, or null.
+frm_main* openSlot(const QString& folder, int slot);
+
+// Deletes every top-level window of the editor without running their close
+// handlers (closing the main data window would open the slot list again).
+void deleteWindows();
+
+// Runs `launch` (which opens a modal window and returns when it closes) and,
+// once the modal window shows, `body` with it; then closes the window.
+// Answers false when no modal window showed.
+bool withModal(const std::function<void()>& launch, const std::function<void(QWidget*)>& body);
+
+}  // namespace uitest
