@@ -15,9 +15,16 @@ EditorWindow::EditorWindow(QWidget* owner)
     setWindowIcon(appIcon());
 }
 
-void EditorWindow::setUpEditor(int width_twips, int height_twips, const QFont& font) {
+namespace {
+constexpr char kWindowFont[] = "굴림체";
+constexpr qreal kWindowPoints = 9;
+}  // namespace
+
+QFont windowFont() { return koreanFont(QString::fromUtf8(kWindowFont), kWindowPoints); }
+
+void EditorWindow::setUpEditor(int width_twips, int height_twips) {
     setFixedSize(px(width_twips), px(height_twips));
-    setFont(font);
+    setFont(windowFont());
     setSizeGripEnabled(false);
     for (QPushButton* button : findChildren<QPushButton*>()) {
         button->setAutoDefault(false);

@@ -12,14 +12,17 @@
 
 namespace platform {
 
+// The font of the main data window and of every editor: 굴림체, 9 points.
+QFont windowFont();
+
 class EditorWindow : public QDialog {
     Q_OBJECT
 public:
     explicit EditorWindow(QWidget* owner);
 
-    // After the window's controls are set up: its client size in twips and
-    // its font. Also makes no button a default button.
-    void setUpEditor(int width_twips, int height_twips, const QFont& font);
+    // After the window's controls are set up: its client size in twips, and
+    // the window font. Also makes no button a default button.
+    void setUpEditor(int width_twips, int height_twips);
 
     // Shows the window modal to its owner and returns when it is closed.
     void runModal();

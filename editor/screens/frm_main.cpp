@@ -5,6 +5,7 @@
 
 #include "component_host.h"
 #include "controls.h"
+#include "editor_window.h"
 #include "frm_save_data_select.h"
 #include "mod_public.h"
 #include "save_transaction.h"
@@ -13,10 +14,6 @@
 #include "ui_frm_main.h"
 
 namespace {
-
-// The window's font.
-constexpr char kWindowFont[] = "굴림체";
-constexpr qreal kWindowPoints = 9;
 
 // Largest position of the money and fame bars: the largest signed 16-bit value.
 constexpr int kBarMax = std::numeric_limits<qint16>::max();
@@ -56,7 +53,7 @@ frm_main::frm_main(QWidget* parent)
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(size());
-    setFont(platform::koreanFont(QString::fromUtf8(kWindowFont), kWindowPoints));
+    setFont(platform::windowFont());
     setWindowIcon(platform::appIcon());
     platform::centreOnScreen(this);
 

@@ -1,0 +1,417 @@
+// The controls the editor windows share: value bars, drop-down values, list
+// boxes, byte-limited text boxes, small check boxes, frames and the editor
+// window.
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "controls.h"
+#include "cp949.h"
+#include "editor_window.h"
+#include "toolkit.h"
+
+using platform::BarScale;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(platform::BarScale)
+
+namespace {
+
+platform::LimitedTextBox::ByteCounter cp949Counter() {
+    return [](QStringView text) { return cp949::encodedLength(text); };
+}
+
+// Types `text` one character at a time, as key presses carrying it.
+void typeText(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// A shown window with one control of type T in it.
+template <typename T>
+struct Hosted {
+    QWidget window;
+    T* control;
+    explicit Hosted(QRect geometry = {8, 8, 140, 60}) : control(new T(&window)) {
+        window.resize(300, 200);
+        control->setGeometry(geometry);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+}  // namespace
+
+class TestControls : public QObject {
+    Q_OBJECT
+private slots:
+    // --- value bar -----------------------------------------------------------------
+
+    // What a fill shows and where the bar stands, and what the save then
+    // takes: the stored value, whatever the bar holds or the row before left.
+    void valueBarFill_data() {
+        QTest::addColumn<BarScale>("scale");
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("position");
+        QTest::newRow("whole, inside") << BarScale::Whole << 0 << 1000 << qint64(500) << "500" << 500;
+        QTest::newRow("whole, above the bar") << BarScale::Whole << 0 << 1000 << qint64(1500) << "1500" << 1000;
+        QTest::newRow("whole, below the bar") << BarScale::Whole << -100 << 155 << qint64(-150) << "-150" << -100;
+        QTest::newRow("halved, odd 5") << BarScale::Halved << 0 << 25000 << qint64(5) << "5" << 2;
+        QTest::newRow("halved, odd 7") << BarScale::Halved << 0 << 25000 << qint64(7) << "7" << 4;
+        QTest::newRow("halved, 1") << BarScale::Halved << 0 << 25000 << qint64(1) << "1" << 0;
+        QTest::newRow("halved, 50001 at the end") << BarScale::Halved << 0 << 25000 << qint64(50001) << "50001" << 25000;
+        QTest::newRow("halved, 65535 above") << BarScale::Halved << 0 << 25000 << qint64(65535) << "65535" << 25000;
+        QTest::newRow("tens, 12") << BarScale::Tens << 0 << 255 << qint64(12) << "120" << 12;
+        QTest::newRow("tens, 255") << BarScale::Tens << 0 << 255 << qint64(255) << "2550" << 255;
+    }
+    void valueBarFill() {
+        QFETCH(BarScale, scale);
+        QFETCH(int, min);
+        QFETCH(int, max);
+        QFETCH(qint64, stored);
+        QFETCH(QString, label);
+        QFETCH(int, position);
+        platform::HScrollBar bar;
+        platform::ValueLabel text;
+        platform::ValueBar v(&bar, &text, scale);
+        v.setLimits(min, max);
+        // Another row first, so a bar that cannot move would show its place.
+        v.fill(min + (max - min) / 3);
+        bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        v.fill(stored);
+        QCOMPARE(text.text(), label);
+        QCOMPARE(bar.position(), position);
+        QVERIFY(!v.moved());
+        QCOMPARE(v.value(), stored);
+    }
+
+    // Once the user moves the bar the label follows it and the value is the
+    // position's; a new fill forgets the move.
+    void valueBarUserMove_data() {
+        QTest::addColumn<BarScale>("scale");
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<qint64>("value");
+        const int right = QAbstractSlider::SliderSingleStepAdd;
+        QTest::newRow("whole") << BarScale::Whole << qint64(10) << right << "11" << qint64(11);
+        QTest::newRow("halved 5, one step") << BarScale::Halved << qint64(5) << right << "6" << qint64(6);
+        QTest::newRow("halved above, one back")
+            << BarScale::Halved << qint64(60000) << int(QAbstractSlider::SliderSingleStepSub) << "49998"
+            << qint64(49998);
+        QTest::newRow("tens") << BarScale::Tens << qint64(12) << right << "130" << qint64(13);
+        QTest::newRow("to the end") << BarScale::Whole << qint64(10) << int(QAbstractSlider::SliderToMaximum)
+                                    << "25000" << qint64(25000);
+    }
+    void valueBarUserMove() {
+        QFETCH(BarScale, scale);
+        QFETCH(qint64, stored);
+        QFETCH(int, action);
+        QFETCH(QString, label);
+        QFETCH(qint64, value);
+        platform::HScrollBar bar;
+        platform::ValueLabel text;
+        platform::ValueBar v(&bar, &text, scale);
+        v.setLimits(0, 25000);
+        v.fill(stored);
+        bar.triggerAction(QAbstractSlider::SliderAction(action));
+        QVERIFY(v.moved());
+        QCOMPARE(text.text(), label);
+        QCOMPARE(v.value(), value);
+        v.fill(stored);
+        QVERIFY(!v.moved());
+        QCOMPARE(v.value(), stored);
+    }
+
+    // Limits come in one step; new limits never count as a move.
+    void valueBarLimits_data() {
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<int>("lowest");
+        QTest::addColumn<int>("highest");
+        QTest::newRow("in order") << 40 << 300 << 40 << 300;
+        QTest::newRow("minimum above maximum") << 50 << 30 << 50 << 50;
+        QTest::newRow("past 16 bits") << -40000 << 40000 << -32768 << 32767;
+    }
+    void valueBarLimits() {
+        QFETCH(int, min);
+        QFETCH(int, max);
+        QFETCH(int, lowest);
+        QFETCH(int, highest);
+        platform::HScrollBar bar;
+        platform::ValueLabel text;
+        platform::ValueBar v(&bar, &text);
+        v.setLimits(0, 255);
+        v.fill(200);
+        v.setLimits(min, max);
+        QCOMPARE(bar.minimum(), lowest);
+        QCOMPARE(bar.maximum(), highest);
+        QVERIFY(!v.moved());
+        QCOMPARE(v.value(), qint64(200));
+        QCOMPARE(text.text(), u"200"_s);
+        v.fill(20);
+        QCOMPARE(bar.position(), qBound(lowest, 20, highest));
+        QCOMPARE(v.value(), qint64(20));
+    }
+
+    // While the thumb is dragged the label keeps the value from before.
+    void valueBarDrag() {
+        Hosted<platform::HScrollBar> h(QRect(8, 8, 129, 17));
+        platform::ValueLabel text(&h.window);
+        platform::ValueBar v(h.control, &text, BarScale::Halved);
+        v.setLimits(0, 100);
+        v.fill(7);
+        h.control->setSliderDown(true);
+        h.control->setSliderPosition(50);
+        QCOMPARE(text.text(), u"7"_s);
+        QCOMPARE(v.value(), qint64(7));
+        h.control->setSliderDown(false);
+        QCOMPARE(text.text(), u"100"_s);
+        QCOMPARE(v.value(), qint64(100));
+    }
+
+    // --- drop-down value -----------------------------------------------------------
+
+    void dropDownValue_data() {
+        QTest::addColumn<int>("base");
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<int>("entry");
+        QTest::newRow("cannon 16") << 16 << qint64(16) << 0;
+        QTest::newRow("cannon 23") << 16 << qint64(23) << 7;
+        QTest::newRow("cannon 24") << 16 << qint64(24) << -1;
+        QTest::newRow("cannon 15") << 16 << qint64(15) << -1;
+        QTest::newRow("nation 99") << 96 << qint64(99) << 3;
+        QTest::newRow("nation 255") << 96 << qint64(255) << -1;
+        QTest::newRow("type 0") << 0 << qint64(0) << 0;
+    }
+    void dropDownValue() {
+        QFETCH(int, base);
+        QFETCH(qint64, stored);
+        QFETCH(int, entry);
+        platform::DropDownList list;
+        for (int i = 0; i < 8; ++i) list.addItem(QString::number(i));
+        platform::DropDownValue v(&list, base);
+        list.setListIndex(2);  // another row's choice
+        QSignalSpy clicks(&list, &platform::DropDownList::Click);
+        QCOMPARE(v.fill(stored), entry >= 0);
+        QCOMPARE(list.listIndex(), entry);
+        QCOMPARE(clicks.size(), entry >= 0 ? 1 : 0);
+        QCOMPARE(v.value(), stored);
+        list.setListIndex(1);  // the user's pick
+        QCOMPARE(v.value(), qint64(base + 1));
+    }
+
+    // --- list box ---------------------------------------------------------------------
+
+    // Nothing is selected after filling, clearing or removing; a selection
+    // from code raises Click like the user's; rows keep text and data.
+    void listBoxRows() {
+        platform::ListBox list;
+        QSignalSpy clicks(&list, &platform::ListBox::Click);
+        QCOMPARE(list.addRow(u"가"_s, 10), 0);
+        QCOMPARE(list.addRow(u"나"_s, 20), 1);
+        QCOMPARE(list.addRow(u"다"_s, 30), 2);
+        QCOMPARE(list.listIndex(), -1);
+        QVERIFY(list.setListIndex(1));
+        QCOMPARE(list.listIndex(), 1);
+        QCOMPARE(clicks.size(), 1);
+        list.setRowText(1, u"라"_s);
+        QCOMPARE(list.rowText(1), u"라"_s);
+        QCOMPARE(list.listIndex(), 1);
+        QCOMPARE(list.rowData(2), qint64(30));
+        list.removeRow(1);
+        QCOMPARE(list.listIndex(), -1);
+        QCOMPARE(list.rowCount(), 2);
+        QCOMPARE(list.rowText(1), u"다"_s);
+        QCOMPARE(list.rowData(1), qint64(30));
+        QVERIFY(!list.setListIndex(2));
+        QVERIFY(list.setListIndex(0));
+        list.clearRows();
+        QCOMPARE(list.listIndex(), -1);
+        QCOMPARE(clicks.size(), 2);
+        list.addRow(u"마"_s);
+        QCOMPARE(list.listIndex(), -1);
+    }
+
+    // Tab into the list selects nothing; the keys then start at the first
+    // row; a click raises Click once per change and never deselects.
+    void listBoxUser() {
+        Hosted<platform::ListBox> h(QRect(8, 8, 160, 120));
+        QPushButton before(u"앞"_s, &h.window);
+        before.setGeometry(200, 8, 60, 24);
+        for (const QString& t : {u"가"_s, u"나"_s, u"다"_s}) h.control->addRow(t);
+        QSignalSpy clicks(h.control, &platform::ListBox::Click);
+        h.control->setFocus(Qt::TabFocusReason);
+        QCOMPARE(h.control->listIndex(), -1);
+        QCOMPARE(clicks.size(), 0);
+        QTest::keyClick(h.control, Qt::Key_Down);
+        QCOMPARE(h.control->listIndex(), 0);
+        QCOMPARE(clicks.size(), 1);
+        const QPoint row2 = h.control->visualItemRect(h.control->item(2)).center();
+        QTest::mouseClick(h.control->viewport(), Qt::LeftButton, {}, row2);
+        QCOMPARE(h.control->listIndex(), 2);
+        QCOMPARE(clicks.size(), 2);
+        QTest::mouseClick(h.control->viewport(), Qt::LeftButton, Qt::ControlModifier, row2);
+        QCOMPARE(h.control->listIndex(), 2);
+        QTest::keyClick(h.control, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(h.control->listIndex(), 2);
+        QCOMPARE(clicks.size(), 2);
+    }
+
+    // --- byte-limited text box ----------------------------------------------------------
+
+    // What typing at the limit keeps: whole characters only, and only those
+    // the code page can encode.
+    void textBoxTyping_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        const QString eight = u"가나다라마바사아"_s;  // 16 bytes
+        QTest::newRow("eight Hangul, a ninth refused") << QString() << eight + u"자"_s << eight;
+        QTest::newRow("sixteen ASCII, a 17th refused")
+            << QString() << u"ABCDEFGHIJKLMNOPQ"_s << u"ABCDEFGHIJKLMNOP"_s;
+        QTest::newRow("one byte left: Hangul refused, ASCII taken")
+            << u"ABCDEFGHIJKLMNO"_s << u"가Z"_s << u"ABCDEFGHIJKLMNOZ"_s;
+        QTest::newRow("not in the code page") << u"AB"_s << u"ก€C"_s << u"AB€C"_s;
+    }
+    void textBoxTyping() {
+        QFETCH(QString, start);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        Hosted<platform::LimitedTextBox> h;
+        h.control->setByteLimit(16, cp949Counter());
+        h.control->fill(start);
+        h.control->setFocus();
+        h.control->end(false);
+        typeText(h.control, typed);
+        QCOMPARE(h.control->text(), kept);
+        QCOMPARE(h.control->edited(), kept != start);
+    }
+
+    // Paste and input-method commits are refused whole when they would pass
+    // the limit; a text the program fills is shown whole and may only shrink.
+    void textBoxPasteCommitAndFill() {
+        Hosted<platform::LimitedTextBox> h;
+        h.control->setByteLimit(12, cp949Counter());
+        h.control->setFocus();
+        QApplication::clipboard()->setText(u"가나다라마바사"_s);  // 14 bytes
+        h.control->paste();
+        QCOMPARE(h.control->text(), QString());
+        QApplication::clipboard()->setText(u"가나다"_s);
+        h.control->paste();
+        QCOMPARE(h.control->text(), u"가나다"_s);
+        QVERIFY(h.control->edited());
+
+        QInputMethodEvent big(QString(), {});
+        big.setCommitString(u"라마바사"_s);  // 8 more bytes
+        QApplication::sendEvent(h.control, &big);
+        QCOMPARE(h.control->text(), u"가나다"_s);
+        QInputMethodEvent fits(QString(), {});
+        fits.setCommitString(u"라마바"_s);
+        QApplication::sendEvent(h.control, &fits);
+        QCOMPARE(h.control->text(), u"가나다라마바"_s);
+
+        const QString stored = u"가나다라마바사아"_s;  // 16 bytes, past the limit
+        h.control->fill(stored);
+        QCOMPARE(h.control->text(), stored);
+        QVERIFY(!h.control->edited());
+        h.control->end(false);
+        typeText(h.control, u"A"_s);
+        QCOMPARE(h.control->text(), stored);
+        QTest::keyClick(h.control, Qt::Key_Backspace);
+        QCOMPARE(h.control->text(), u"가나다라마바사"_s);
+        QVERIFY(h.control->edited());
+        QTest::keyClick(h.control, Qt::Key_Backspace);
+        typeText(h.control, u"A"_s);  // 13 bytes: still refused
+        QTest::keyClick(h.control, Qt::Key_Backspace);
+        typeText(h.control, u"AB"_s);
+        QCOMPARE(h.control->text(), u"가나다라마AB"_s);
+
+        // A stored text the code page cannot give back may still be cut.
+        h.control->fill(u"가"_s + QChar(QChar::ReplacementCharacter) + u"나"_s);
+        h.control->end(false);
+        QTest::keyClick(h.control, Qt::Key_Backspace);
+        QCOMPARE(h.control->text(), u"가"_s + QChar(QChar::ReplacementCharacter));
+        typeText(h.control, u"A"_s);
+        QCOMPARE(h.control->text(), u"가"_s + QChar(QChar::ReplacementCharacter));
+    }
+
+    // --- check box and frame --------------------------------------------------------------
+
+    // The box fits a 12-pixel height and a click anywhere on it toggles it.
+    void checkBoxSmall() {
+        Hosted<platform::CheckBox> h(QRect(8, 16, platform::px(1335), platform::px(180)));
+        h.control->setText(u"측       량"_s);
+        const QImage unchecked = h.control->grab().toImage();
+        QTest::mouseClick(h.control, Qt::LeftButton, {}, QPoint(h.control->width() - 4, 6));
+        QVERIFY(h.control->isChecked());
+        const QImage checked = h.control->grab().toImage();
+        QCOMPARE(checked.size(), QSize(89, 12));
+        QVERIFY(checked != unchecked);
+    }
+
+    // The border line runs through the caption's middle, broken by the
+    // caption; inside controls stand clear below it.
+    void frameLine() {
+        Hosted<platform::Frame> h(QRect(8, 8, 145, 97));
+        h.control->setTitle(u"소 지 금 액"_s);
+        const int y = h.control->lineY();
+        QCOMPARE(y, h.control->fontMetrics().height() / 2);
+        QVERIFY(y + 2 < platform::px(240));  // the first row of values stands clear
+        const QImage image = h.control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb dark = h.control->palette().color(QPalette::Dark).rgb();
+        QCOMPARE(image.pixel(2, y), dark);
+        QCOMPARE(image.pixel(h.control->width() - 10, y), dark);
+        QCOMPARE(image.pixel(7, y), h.control->palette().color(QPalette::Window).rgb());
+        QCOMPARE(image.pixel(0, h.control->height() - 10), dark);
+        h.control->setTitle(QString());
+        QCOMPARE(h.control->grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(7, y), dark);
+    }
+
+    // --- editor window --------------------------------------------------------------------
+
+    void editorWindow() {
+        QWidget owner;
+        owner.resize(497, 385);
+        owner.move(300, 120);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        platform::EditorWindow editor(&owner);
+        auto* button = new QPushButton(u"저장"_s, &editor);
+        int pressed = 0;
+        connect(button, &QPushButton::clicked, [&] { ++pressed; });
+        editor.setUpEditor(7455, 4815);
+        QCOMPARE(editor.size(), QSize(497, 321));
+        QCOMPARE(editor.minimumSize(), editor.maximumSize());
+        QVERIFY(!editor.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!editor.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(editor.isModal());
+        QVERIFY(!editor.windowIcon().isNull());
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QCOMPARE(owner.frameGeometry().left(), owner.screen()->availableGeometry().left());
+        QCOMPARE(editor.frameGeometry().left(), owner.frameGeometry().right() + 1);
+        QCOMPARE(editor.frameGeometry().top(), owner.frameGeometry().top());
+        button->setFocus();
+        QTest::keyClick(&editor, Qt::Key_Return);
+        QTest::keyClick(&editor, Qt::Key_Enter);
+        QTest::keyClick(&editor, Qt::Key_Escape);
+        QCOMPARE(pressed, 0);
+        QVERIFY(editor.isVisible());
+        editor.close();  // the close box
+        QVERIFY(!editor.isVisible());
+    }
+};
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"
