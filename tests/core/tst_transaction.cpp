@@ -13,15 +13,6 @@
 using namespace mod_public;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-}  // namespace
-
 class TestTransaction : public QObject {
     Q_OBJECT
 
@@ -80,7 +71,7 @@ private slots:
         put(base + layout::hero_money.offset, "\xF0\xFF\xFF\xFF"_ba);
         put(base + layout::hero_title.offset, "\x04"_ba);
         QCOMPARE(s.save_bytes, expected);
-        QCOMPARE(readFile(savePath()), expected);
+        QCOMPARE(fixtures::readFile(savePath()), expected);
     }
 
     // A step that cannot be made stops the save before anything changes.
@@ -127,7 +118,7 @@ private slots:
         QVERIFY(!r.error.isEmpty());
         QVERIFY(t == tables_before);
         QCOMPARE(s.save_bytes, original_);
-        QCOMPARE(readFile(savePath()), original_);
+        QCOMPARE(fixtures::readFile(savePath()), original_);
     }
 
     // A write that fails answers false with the reason; the entries and the

@@ -135,6 +135,11 @@ bool Write_Folder(const QString& folder, const QByteArray& save, const QByteArra
     return true;
 }
 
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QList<qint64> differingBytes(const QByteArray& a, const QByteArray& b) {
     QList<qint64> out;
     const qint64 common = qMin(a.size(), b.size());

@@ -72,6 +72,9 @@ bool Write_Folder(const QString& folder, const QByteArray& save, const QByteArra
                   const QString& item_name = QString::fromLatin1(layout::kItemFileName),
                   QString* error = nullptr);
 
+// The whole file at `path`; empty when it cannot be read.
+QByteArray readFile(const QString& path);
+
 // The offsets at which two images differ, and every offset past the shorter.
 QList<qint64> differingBytes(const QByteArray& a, const QByteArray& b);
 

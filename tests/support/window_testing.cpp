@@ -46,10 +46,7 @@ bool GameFolder::write(const QByteArray& save, const QByteArray& items) {
     return false;
 }
 
-QByteArray GameFolder::saveBytes() const {
-    QFile f(saveFile());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray GameFolder::saveBytes() const { return fixtures::readFile(saveFile()); }
 
 namespace {
 constexpr int kModalWaitMs = 5000;
