@@ -1,0 +1,202 @@
+# Shared steps of the smoke tests, which drive the real program on a virtual
+# X server of their own. Sourced by smoke*.sh after setting:
+#   bin  the folder of the executables
+#   out  the folder for screenshots and the program's output
+set -uo pipefail
+# Window names are matched as UTF-8 text (the dialog's title is Korean); a
+# machine without a locale set would match them byte by byte and miss.
+export LC_ALL=C.UTF-8
+
+for tool in Xvfb xdotool import convert compare; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is missing (scripts/deps.sh installs it)"; exit 1; }
+done
+
+mkdir -p "$out"
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+smoke_cleanup() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap smoke_cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  if [[ -n ${DISPLAY:-} ]]; then import -window root "$out/failure.png" 2>/dev/null; fi
+  [[ -s $out/tidewright.log ]] && { echo "--- program output"; cat "$out/tidewright.log"; }
+  exit 1
+}
+step() { echo "[$(date +%T)] $*"; }
+
+# Writes the demo game folder into $demo.
+make_demo() {
+  demo="$work/demo-game"
+  "$bin/tidewright_make_demo" "$demo" || fail "tidewright_make_demo could not write $demo"
+  save="$demo/VELTAR2.DAT"
+  step "demo folder written"
+}
+
+# Starts a virtual screen of 1280 × 800.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
+  [[ -s $work/display ]] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+  export DISPLAY=":$(head -n1 "$work/display")"
+  export QT_QPA_PLATFORM=xcb
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+  export HOME="$work/home"
+  mkdir -p "$HOME"
+  unset WAYLAND_DISPLAY
+  step "Xvfb on $DISPLAY"
+}
+
+start_app() {
+  "$bin/tidewright" >"$out/tidewright.log" 2>&1 &
+  app_pid=$!
+}
+
+# Waits up to $1 seconds for a visible window whose name matches $2; prints
+# its id.
+wait_window() {
+  local secs=$1 name=$2 id
+  for _ in $(seq $((secs * 10))); do
+    id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n1)
+    [[ -n $id ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# Waits up to $1 seconds until no visible window's name matches $2.
+wait_gone() {
+  local secs=$1 name=$2
+  for _ in $(seq $((secs * 10))); do
+    xdotool search --onlyvisible --name "$name" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Geometry of window $1 as X Y W H.
+geometry() {
+  xdotool getwindowgeometry --shell "$1" | awk -F= '
+    /^X=/ {x=$2} /^Y=/ {y=$2} /^WIDTH=/ {w=$2} /^HEIGHT=/ {h=$2}
+    END {print x, y, w, h}'
+}
+# Screenshot of the screen area of window $1 into $2.
+shot() {
+  local x y w h
+  read -r x y w h < <(geometry "$1")
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$2"
+}
+# Number of pixels that differ between the same area of two pictures.
+differ() {  # differ a.png b.png WxH+X+Y
+  convert "$1" -crop "$3" +repage "$work/area-a.png"
+  convert "$2" -crop "$3" +repage "$work/area-b.png"
+  local n
+  n=$(compare -metric AE "$work/area-a.png" "$work/area-b.png" null: 2>&1 | cut -d' ' -f1)
+  [[ $n =~ ^[0-9]+$ ]] || fail "compare failed: $n"
+  echo "$n"
+}
+# Number of distinct colours in a picture, or in an area of it.
+colours() {  # colours a.png [WxH+X+Y]
+  if [[ $# -gt 1 ]]; then convert "$1" -crop "$2" +repage -format "%k" info:
+  else convert "$1" -format "%k" info:; fi
+}
+pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+# Clicks at ($2, $3) inside window $1.
+click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
+# Places of the save-select window's parts, in pixels (the window's design).
+col_left=(8 168 328)
+col_width=(153 153 161)
+row_area() {  # row_area column row
+  echo "$((col_width[$1] - 4))x13+$((col_left[$1] + 2))+$((72 + 24 * $2 + 2))"
+}
+
+# Waits for the save-select window; sets $select.
+wait_select() {
+  select=$(wait_window "${1:-10}" '^Save File Select$') || fail "no save-select window"
+}
+
+# Chooses the demo folder through the real folder dialog of the save-select
+# window $select and waits for the rows to fill. Leaves the empty window's
+# picture in $work/empty.png.
+choose_demo_folder() {
+  sleep 0.5
+  shot "$select" "$work/empty.png"
+  click_at "$select" $((328 + 80)) $((8 + 13))
+  local dialog
+  dialog=$(wait_window 10 '폴더를 선택하세요') || fail "the folder dialog did not open"
+  step "folder dialog open"
+  sleep 0.5
+  xdotool windowfocus --sync "$dialog" 2>/dev/null
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 15 "$demo"
+  sleep 0.3
+  for _ in 1 2 3; do
+    xdotool key Return
+    wait_gone 2 '폴더를 선택하세요' && break
+  done
+  wait_gone 1 '폴더를 선택하세요' || fail "the folder dialog did not take $demo"
+  step "folder chosen"
+  local loaded=""
+  for _ in $(seq 50); do
+    if xdotool search --onlyvisible --name '^Veltaro2 에디터$' >/dev/null 2>&1; then
+      fail "the program showed a message box instead of the rows"
+    fi
+    shot "$select" "$work/loaded.png"
+    if (( $(differ "$work/empty.png" "$work/loaded.png" "$(row_area 0 9)") > 0 )); then loaded=1; break; fi
+    sleep 0.2
+  done
+  [[ -n $loaded ]] || fail "the rows did not fill within 10 s"
+  sleep 0.3
+}
+
+# Clicks row $1 of the save-select window; sets $main to the main data
+# window, once its portrait is drawn.
+open_slot() {
+  click_at "$select" 84 $((72 + 24 * $1 + 8))
+  main=$(wait_window 10 '^Main Data Edit$') || fail "a click on row $1 opened no main data window"
+  wait_gone 3 '^Save File Select$' || fail "the save-select window stayed open beside the main data window"
+  local drawn=""
+  for _ in $(seq 25); do
+    shot "$main" "$work/main.png"
+    if (( $(colours "$work/main.png" "72x88+16+32") > 50 )); then drawn=1; break; fi
+    sleep 0.2
+  done
+  [[ -n $drawn ]] || fail "the main data window shows no portrait within 5 s"
+}
+
+# Starts everything up to the main data window of slot $1 (the splash is
+# passed over): sets $demo, $save, $select and $main.
+start_to_slot() {
+  make_demo
+  start_xvfb
+  start_app
+  wait_select 15
+  choose_demo_folder
+  open_slot "$1"
+  step "slot $1 open"
+}
+
+# Answers the message box that is up with Return; keeps its picture as
+# $work/$1.png.
+answer_box() {
+  local box
+  box=$(wait_window 5 '^Veltaro2 에디터$') || fail "no message box showed"
+  sleep 0.3
+  shot "$box" "$work/$1.png"
+  for _ in 1 2 3; do
+    xdotool windowfocus --sync "$box" 2>/dev/null
+    xdotool key --clearmodifiers Return
+    wait_gone 2 '^Veltaro2 에디터$' && return 0
+  done
+  fail "the message box did not close on Return"
+}
+
+# Byte offsets (from 0) where two files differ.
+changed_bytes() { cmp -l "$1" "$2" | awk '{print $1 - 1}'; }
