@@ -12,6 +12,7 @@
 #include "cp949.h"
 #include "editor_window.h"
 #include "toolkit.h"
+#include "window_testing.h"
 
 using platform::BarScale;
 using namespace Qt::StringLiterals;
@@ -409,6 +410,13 @@ private slots:
         QCOMPARE(pressed, 0);
         QVERIFY(editor.isVisible());
         editor.close();  // the close box
+        QVERIFY(!editor.isVisible());
+
+        // Run modal, the call returns once the window is closed.
+        bool seen = false;
+        QVERIFY(uitest::withModal([&] { editor.runModal(); },
+                                  [&](QWidget* modal) { seen = modal == &editor; }));
+        QVERIFY(seen);
         QVERIFY(!editor.isVisible());
     }
 };
