@@ -4,10 +4,13 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTranslator>
 #include <limits>
 
 namespace platform {
@@ -205,6 +208,22 @@ QFont koreanFont(const QString& family, qreal points, bool bold) {
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
+}
+
+// --- Qt's own texts ---------------------------------------------------------
+
+bool useKoreanQtTexts() {
+    // Qt's translation of its base module holds the texts of its standard
+    // buttons and dialogs; it is found where this Qt keeps its translations.
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Korean, QLocale::SouthKorea), QStringLiteral("qtbase"),
+                          QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace platform

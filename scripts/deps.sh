@@ -3,7 +3,8 @@
 # only those that are missing.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
-      libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick fonts-nanum)
+      libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick fonts-nanum
+      qt6-translations-l10n)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
