@@ -92,7 +92,9 @@ void image_loader::setHeightTwips(int twips) {
 
 void image_loader::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.fillRect(event->rect(), palette().color(QPalette::Window));
+    // Where no picture covers it, the control shows the window-background
+    // colour (white in the standard scheme), not the button face.
+    p.fillRect(event->rect(), palette().color(QPalette::Base));
     for (const PictureSet* set : {&img_char, &img_ship, &img_item, &img_face})
         for (const PictureElement& picture : *set)
             if (picture.visible)
