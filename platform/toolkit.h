@@ -13,10 +13,12 @@
 #include <functional>
 #include <optional>
 
+#include "component_interface.h"
+
 namespace platform {
 
-inline constexpr int kTwipsPerPixel = 15;
-constexpr int px(int twips) { return twips / kTwipsPerPixel; }
+// Pixels of a length in twips.
+constexpr int px(int twips) { return twips / component::kTwipsPerPixel; }
 
 // Application title shown on every message box: "Veltaro2 에디터".
 QString appTitle();
