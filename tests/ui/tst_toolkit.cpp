@@ -12,6 +12,7 @@
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
@@ -404,6 +405,33 @@ private slots:
         QVERIFY(QFontDatabase::writingSystems(font.family()).contains(QFontDatabase::Korean));
         QCOMPARE(font.pointSizeF(), points);
         QCOMPARE(font.bold(), bold);
+    }
+
+    // The zero of the windows' fonts is plain: a slashed or dotted zero puts
+    // ink in the middle of the glyph, where a plain one has its counter.
+    void plainZero_data() {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("gulim") << QStringLiteral("굴림");
+        QTest::newRow("gulimche") << QStringLiteral("굴림체");
+    }
+    void plainZero() {
+        QFETCH(QString, family);
+        const QFont font = platform::koreanFont(family, 9);
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(10, 30, QStringLiteral("0"));
+        }
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+        QVERIFY2(ink.width() >= 3 && ink.height() >= 5, qPrintable(font.family()));
+        QVERIFY2(qGray(image.pixel(ink.center())) > 160,
+                 qPrintable(font.family() + QStringLiteral(" draws a slashed or dotted zero")));
     }
 
     void pictures() {
