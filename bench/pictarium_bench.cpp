@@ -17,15 +17,17 @@
 
 #include "image_loader_interface.h"
 #include "component_host.h"
+#include "picture_sets.h"
 
 namespace {
 
 // Where each call alternates: a ship type, then a figurehead.
-constexpr int kShipSet = 0;
+constexpr int kShipSet = prj_vtx_img::kSetShip;
 constexpr int kShipNumber = 7;
-constexpr int kFaceSet = 3;
+constexpr int kFaceSet = prj_vtx_img::kSetFace;
 constexpr int kFaceNumber = 4;
-constexpr char kPortrait[] = ":/pictarium/img_char/007.png";
+// The portrait decoded as the baseline.
+constexpr int kPortraitNumber = 7;
 
 struct Bench {
     std::unique_ptr<QWidget> window;
@@ -67,7 +69,7 @@ void BM_DirectCall(benchmark::State& state) {
 BENCHMARK(BM_DirectCall);
 
 void BM_DecodePicture(benchmark::State& state) {
-    QFile file(QString::fromLatin1(kPortrait));
+    QFile file(prj_vtx_img::pictureResource(prj_vtx_img::kSetChar, kPortraitNumber));
     if (!file.open(QIODevice::ReadOnly)) {
         state.SkipWithError("portrait not in the library's resources");
         return;

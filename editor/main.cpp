@@ -43,6 +43,11 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Tidewright"));
     QApplication::setWindowIcon(platform::appIcon());
     QApplication::setFont(platform::koreanFont(QString::fromUtf8(kDefaultFont), kDefaultPoints));
+    // Without Qt's Korean translation the editor works the same; only Qt's
+    // own texts (standard buttons, the folder dialog) stay in English.
+    if (!platform::useKoreanQtTexts())
+        qWarning("Qt's Korean translation is not installed; Qt's own buttons and dialogs "
+                 "stay in English.");
 
     if (!Start_Check()) return 1;
 

@@ -60,7 +60,7 @@ component::Status image_loader::Image_Load(qint16* cs_flag, qint16* Index,
 }
 
 bool image_loader::invoke(qint32 dispId, QVariantList& args, QVariant* result, QString* error) {
-    if (dispId != kDispIdImageLoad) {
+    if (dispId != pictarium::kImageLoadDispId) {
         if (error) *error = QStringLiteral("no member with this id");
         return false;
     }
@@ -81,23 +81,25 @@ bool image_loader::invoke(qint32 dispId, QVariantList& args, QVariant* result, Q
 }
 
 void image_loader::setWidthTwips(int twips) {
-    resize(twips / kTwipsPerPixel, height());
+    resize(twips / component::kTwipsPerPixel, height());
     if (site_) site_->extentChanged(size());
 }
 
 void image_loader::setHeightTwips(int twips) {
-    resize(width(), twips / kTwipsPerPixel);
+    resize(width(), twips / component::kTwipsPerPixel);
     if (site_) site_->extentChanged(size());
 }
 
 void image_loader::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.fillRect(event->rect(), palette().color(QPalette::Window));
+    // Where no picture covers it, the control shows the window-background
+    // colour (white in the standard scheme), not the button face.
+    p.fillRect(event->rect(), palette().color(QPalette::Base));
     for (const PictureSet* set : {&img_char, &img_ship, &img_item, &img_face})
         for (const PictureElement& picture : *set)
             if (picture.visible)
-                p.drawImage(QPoint(picture.leftTwips / kTwipsPerPixel,
-                                   picture.topTwips / kTwipsPerPixel),
+                p.drawImage(QPoint(picture.leftTwips / component::kTwipsPerPixel,
+                                   picture.topTwips / component::kTwipsPerPixel),
                             picture.bitmap);
 }
 

@@ -11,8 +11,6 @@
 
 namespace prj_vtx_img {
 
-inline constexpr int kTwipsPerPixel = 15;
-
 class image_loader : public QWidget, public component::Dispatch, public ImageLoaderFunctions {
     Q_OBJECT
     Q_INTERFACES(component::Dispatch prj_vtx_img::ImageLoaderFunctions)
@@ -32,8 +30,8 @@ public:
     component::Status Image_Load(qint16* cs_flag, qint16* Index,
                                  component::VariantBool* result) override;
 
-    int widthTwips() const { return width() * kTwipsPerPixel; }
-    int heightTwips() const { return height() * kTwipsPerPixel; }
+    int widthTwips() const { return width() * component::kTwipsPerPixel; }
+    int heightTwips() const { return height() * component::kTwipsPerPixel; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,8 +44,8 @@ private:
         bool visible = false;
         int leftTwips = 0;
         int topTwips = 0;
-        int widthTwips() const { return bitmap.width() * kTwipsPerPixel; }
-        int heightTwips() const { return bitmap.height() * kTwipsPerPixel; }
+        int widthTwips() const { return bitmap.width() * component::kTwipsPerPixel; }
+        int heightTwips() const { return bitmap.height() * component::kTwipsPerPixel; }
     };
     using PictureSet = QList<PictureElement>;
 

@@ -7,11 +7,11 @@ namespace prj_vtx_img {
 
 QWidget* PictariumServer::createInstance(const QUuid& classId, const QUuid& interfaceId,
                                          QWidget* parent, component::Site* site, QString* error) {
-    if (classId != kImageLoaderClassId) {
+    if (classId != pictarium::kClassId) {
         if (error) *error = QStringLiteral("class %1 is not served here").arg(classId.toString());
         return nullptr;
     }
-    if (interfaceId != kImageLoaderInterfaceId) {
+    if (interfaceId != pictarium::kInterfaceId) {
         if (error)
             *error = QStringLiteral("image_loader has no interface %1").arg(interfaceId.toString());
         return nullptr;

@@ -10,9 +10,9 @@
 #include <QVariantList>
 #include <QWidget>
 
-namespace component {
+#include "pictarium_identity.h"
 
-inline constexpr int kTwipsPerPixel = 15;
+namespace component {
 
 // Folder searched for control libraries; defaults to the executable's folder.
 void setLibraryDir(const QString& dir);
@@ -47,7 +47,7 @@ public:
     bool invoke(qint32 dispId, const QVariantList& args, QVariant* result,
                 QString* error = nullptr);
 
-    // Size in twips (15 twips to a pixel at 96 dpi).
+    // Size in twips (component::kTwipsPerPixel to a pixel).
     int widthTwips() const;
     int heightTwips() const;
 
@@ -61,28 +61,9 @@ private:
 
 }  // namespace component
 
-// The picture control's identity, as the editor knows it.
+// The picture control, called through the component layer (its identity is
+// the library's own, pictarium_identity.h).
 namespace pictarium {
-inline constexpr char kClassName[] = "prj_vtx_img.image_loader";
-inline constexpr qint32 kImageLoadDispId = 0x60030000;
-
-// What the component layer checks before it creates the control: the library
-// (named in errors), its type library and version, the class and both
-// interfaces of the class.
-inline constexpr char kLibraryName[] = "pictarium";
-inline constexpr char kTypeLibraryName[] = "prj_vtx_img";
-inline constexpr int kTypeLibraryMajor = 2;
-inline constexpr int kTypeLibraryMinor = 0;
-inline constexpr char kControlClass[] = "image_loader";
-inline constexpr QUuid kClassId{0xaee9acc6, 0x8c33, 0x4d0d, 0x84, 0x29,
-                                0x2a, 0xca, 0x90, 0x65, 0x65, 0x00};
-inline constexpr char kInterfaceName[] = "_image_loader";
-inline constexpr QUuid kInterfaceId{0x0c57c336, 0xff9e, 0x4ee8, 0x83, 0xb7,
-                                    0x45, 0x10, 0x35, 0x73, 0x6f, 0x2a};
-inline constexpr char kEventInterfaceName[] = "__image_loader";
-inline constexpr QUuid kEventInterfaceId{0x7f57fc38, 0x08e5, 0x4c24, 0x9f, 0x35,
-                                         0xf0, 0x93, 0x03, 0xca, 0x42, 0x6e};
-
 // Image_Load(cs_flag, Index) through `host`'s dispatch side. Answers the
 // control's Boolean; a failed call answers false and sets `error`.
 bool Image_Load(component::ComponentHost* host, qint32 cs_flag, qint32 index,

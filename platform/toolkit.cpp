@@ -4,10 +4,13 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTranslator>
 #include <limits>
 
 namespace platform {
@@ -38,17 +41,22 @@ QMessageBox::Icon boxIcon(MsgIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-// Families tried, in order, when the asked-for family is missing. Fonts whose
-// name ends in "체" are the fixed-pitch members of their family, so they get
-// a fixed-pitch Korean font.
+// Families tried, in order, when the asked-for family is missing: those that
+// come closest to 굴림 and its fixed-pitch member 굴림체 and draw a plain
+// zero (the Korean coding fonts slash or dot theirs, so "4052" would read
+// like "4Ø52"). Fonts whose name ends in "체" are the fixed-pitch members of
+// their family: Noto Sans Mono CJK KR has half-width Latin as 굴림체 has; the
+// proportional ones follow. LexiGulim is drawn in 굴림's style; UnDotum has
+// 굴림's full-width Hangul. Baekmuk Gulim is left out: at 9 points it draws
+// without smoothing and some syllables run together ("서윤" reads like
+// "서윰").
 QStringList fallbackFamilies(const QString& family) {
+    QStringList families = {QStringLiteral("LexiGulim"), QStringLiteral("UnDotum"),
+                            QStringLiteral("NanumGothic"), QStringLiteral("Noto Sans CJK KR"),
+                            QStringLiteral("Malgun Gothic")};
     if (family.endsWith(QStringLiteral("체")))
-        return {QStringLiteral("NanumGothicCoding"), QStringLiteral("D2Coding"),
-                QStringLiteral("Noto Sans Mono CJK KR"), QStringLiteral("UnDotum"),
-                QStringLiteral("NanumGothic")};
-    return {QStringLiteral("NanumGothic"), QStringLiteral("Noto Sans CJK KR"),
-            QStringLiteral("Malgun Gothic"), QStringLiteral("UnDotum"),
-            QStringLiteral("Baekmuk Gulim")};
+        families.prepend(QStringLiteral("Noto Sans Mono CJK KR"));
+    return families;
 }
 
 }  // namespace
@@ -205,6 +213,22 @@ QFont koreanFont(const QString& family, qreal points, bool bold) {
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
+}
+
+// --- Qt's own texts ---------------------------------------------------------
+
+bool useKoreanQtTexts() {
+    // Qt's translation of its base module holds the texts of its standard
+    // buttons and dialogs; it is found where this Qt keeps its translations.
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Korean, QLocale::SouthKorea), QStringLiteral("qtbase"),
+                          QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The small windowing layer every window stands on: twips, scroll bars with
 // the change semantics the windows rely on, fixed drop-down lists, value
-// labels, message boxes, the folder browser and editor placement.
+// labels, message boxes, the folder browser, editor placement, fonts and
+// Qt's own texts.
 #pragma once
 
 #include <QComboBox>
@@ -12,10 +13,12 @@
 #include <functional>
 #include <optional>
 
+#include "component_interface.h"
+
 namespace platform {
 
-inline constexpr int kTwipsPerPixel = 15;
-constexpr int px(int twips) { return twips / kTwipsPerPixel; }
+// Pixels of a length in twips.
+constexpr int px(int twips) { return twips / component::kTwipsPerPixel; }
 
 // Application title shown on every message box: "Veltaro2 에디터".
 QString appTitle();
@@ -104,5 +107,12 @@ QIcon appIcon();
 // A Korean font: the family if the system has it, otherwise a Korean font
 // the system has.
 QFont koreanFont(const QString& family, qreal points, bool bold = false);
+
+// Puts Qt's own texts (standard buttons such as "확인", the folder dialog)
+// into Korean, whatever the system's locale, since every window of the
+// editor is Korean. Call once after the application object exists. False
+// when Qt's Korean translation is not installed; Qt's texts then stay in
+// English and everything else works as before.
+bool useKoreanQtTexts();
 
 }  // namespace platform

@@ -192,7 +192,7 @@ constexpr qint64 Save_Length_Needed(int highest_slot) {
 inline constexpr Record item_record{0, 124, kItemCount};
 // The reader takes up to 125 bytes, so a full record reads one byte of the next.
 inline constexpr TextField item_text{0, 124, -1};
-inline constexpr qint64 kItemFileLength = 124 * kItemCount;
+inline constexpr qint64 kItemFileLength = qint64(item_record.stride) * item_record.count;
 
 // --- The table runs of a load, in load order ---------------------------------
 enum class RunTarget : quint8 {

@@ -2,12 +2,11 @@
 #include "frm_main.h"
 #include "frm_save_data_select.h"
 #include "component_host.h"
+#include "picture_sets.h"
 #include "shared_state.h"
 
 namespace {
 
-// Picture set of the portraits.
-constexpr qint32 kPortraitSet = 1;
 // The hero's number leads column 3 (trimmed) as two digits.
 constexpr int kHeroNumberDigits = 2;
 
@@ -28,7 +27,7 @@ void frm_save_data_select::Slot_Open(int row) {
     const qint32 portrait = hero.left(kHeroNumberDigits).toInt();
 
     // The fields are filled only when the portrait could be shown.
-    if (pictarium::Image_Load(main->ilr_master_img(), kPortraitSet, portrait))
+    if (pictarium::Image_Load(main->ilr_master_img(), prj_vtx_img::kSetChar, portrait))
         main->Hero_Fill(row, hero);
 
     Close_For_Slot();

@@ -36,6 +36,10 @@ using VariantBool = qint16;
 inline constexpr VariantBool kVariantTrue = -1;
 inline constexpr VariantBool kVariantFalse = 0;
 
+// Controls give their sizes and places in twips; the screen has this many to
+// a pixel (at 96 dots per inch).
+inline constexpr int kTwipsPerPixel = 15;
+
 // Status codes of the function-table side.
 using Status = qint32;
 inline constexpr Status kStatusOk = 0;

@@ -48,10 +48,12 @@ inline QImage embedded(int set, int number) {
     return QImage(prj_vtx_img::pictureResource(set, number)).convertToFormat(QImage::Format_RGB32);
 }
 
-// True when every pixel of `w` is the palette's window colour.
+// True when every pixel of `w` is the palette's window-background colour
+// (QPalette::Base, white in the standard scheme; the button face,
+// QPalette::Window, is another colour).
 inline bool showsOnlyBackground(QWidget* w) {
     const QImage image = rendered(w);
-    const QRgb background = w->palette().color(QPalette::Window).rgb();
+    const QRgb background = w->palette().color(QPalette::Base).rgb();
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixel(x, y) != background) return false;

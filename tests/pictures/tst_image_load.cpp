@@ -155,6 +155,10 @@ private slots:
         // neither, also when it is called through its function table.
         auto* direct = qobject_cast<prj_vtx_img::ImageLoaderFunctions*>(hc.host->control());
         QVERIFY(direct);
+        // The function table is known to Qt by the default interface's id.
+        QCOMPARE(QUuid::fromString(QLatin1String(
+                     qobject_interface_iid<prj_vtx_img::ImageLoaderFunctions*>())),
+                 pictarium::kInterfaceId);
         for (qint16 set : {0, 1, 4}) {
             qint16 flag = set;
             qint16 number = 120;

@@ -6,8 +6,8 @@
 # then opens slot 1 in the main data window, saves it unchanged (the file must
 # stay byte for byte), moves the trade fame bar one step and saves again (only
 # that field may change), and closes back to the slot list.
-# Leaves splash.png, save-select.png and main-data.png (and the program's
-# output) in the output folder.
+# Leaves splash.png, save-select.png, main-data.png and message-box.png (the
+# save's completion message; and the program's output) in the output folder.
 bin=${1:?bin folder}
 out=${2:?output folder}
 source "$(dirname "$0")/smoke_lib.sh"
@@ -111,6 +111,11 @@ cmp "$work/before.dat" "$save" >/dev/null || {
   fail "a save without any change changed the file"
 }
 step "save without change: file identical"
+# Its button is Qt's own: Korean once the program has Qt's Korean translation
+# (the picture shows it; the program says so when the translation is missing).
+cp "$work/box-unchanged.png" "$out/message-box.png"
+! grep -q "Korean translation is not installed" "$out/tidewright.log" ||
+  fail "the program has no Korean translation of Qt's texts; the message box's button is in English"
 
 # --- One step of the trade fame bar changes only that field ------------------
 click_at "$main" "${trade_right_arrow[@]}"

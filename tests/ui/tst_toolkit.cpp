@@ -2,15 +2,23 @@
 // value labels, message boxes and the folder browser through their seams,
 // editor placement, fonts and the program's pictures.
 #include <algorithm>
+#include <functional>
+#include <memory>
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
 
 #include "art.h"
 #include "toolkit.h"
@@ -47,6 +55,33 @@ void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButtons butto
                    type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
                    Qt::NoModifier);
     QApplication::sendEvent(w, &ev);
+}
+
+// Runs `act` on the modal dialog of type W once it is shown (a modal dialog's
+// exec() does not return until `act` or the time-out closes it).
+template <class W>
+void whenModal(std::function<void(W*)> act) {
+    auto* poll = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, tries, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<W*>(modal)) {
+            poll->deleteLater();
+            act(dialog);
+            dialog->reject();
+        } else if (++*tries > 500) {
+            poll->deleteLater();
+            if (modal) modal->close();
+        }
+    });
+    poll->start(10);
+}
+
+QStringList buttonTexts(const QWidget* dialog) {
+    QStringList texts;
+    for (const QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+        if (!b->text().isEmpty()) texts << b->text();
+    return texts;
 }
 
 struct Message {
@@ -305,6 +340,33 @@ private slots:
         QVERIFY(!platform::BrowseForFolder(nullptr, QString()).has_value());
     }
 
+    // Qt's own texts in the real message box and folder dialog, once Qt's
+    // Korean translation is in use (whatever the test's locale).
+    void koreanQtTexts() {
+        QVERIFY2(platform::useKoreanQtTexts(), "Qt's Korean translation is not installed");
+        QString okText;
+        whenModal<QMessageBox>([&okText](QMessageBox* box) {
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok)) okText = ok->text();
+        });
+        platform::MsgBox(nullptr, QStringLiteral("저장이 완료되었습니다."), MsgIcon::Information);
+        QCOMPARE(okText, QStringLiteral("확인"));
+
+        // Every text of the dialog's buttons and labels is Korean.
+        QStringList texts;
+        whenModal<QFileDialog>([&texts](QFileDialog* dialog) {
+            texts = buttonTexts(dialog);
+            for (const QLabel* label : dialog->findChildren<QLabel*>())
+                if (!label->text().isEmpty()) texts << label->text();
+        });
+        QVERIFY(!platform::BrowseForFolder(nullptr, QStringLiteral("폴더를 선택하세요")).has_value());
+        QVERIFY(texts.contains(QStringLiteral("취소")));
+        QVERIFY(texts.contains(QStringLiteral("디렉터리:")));
+        for (const QString& text : texts)
+            QVERIFY2(std::any_of(text.cbegin(), text.cend(),
+                                 [](QChar c) { return c >= u'\uac00' && c <= u'\ud7a3'; }),
+                     qPrintable(text));
+    }
+
     void placeEditor() {
         QWidget owner;
         QWidget editor;
@@ -343,6 +405,33 @@ private slots:
         QVERIFY(QFontDatabase::writingSystems(font.family()).contains(QFontDatabase::Korean));
         QCOMPARE(font.pointSizeF(), points);
         QCOMPARE(font.bold(), bold);
+    }
+
+    // The zero of the windows' fonts is plain: a slashed or dotted zero puts
+    // ink in the middle of the glyph, where a plain one has its counter.
+    void plainZero_data() {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("gulim") << QStringLiteral("굴림");
+        QTest::newRow("gulimche") << QStringLiteral("굴림체");
+    }
+    void plainZero() {
+        QFETCH(QString, family);
+        const QFont font = platform::koreanFont(family, 9);
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(10, 30, QStringLiteral("0"));
+        }
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+        QVERIFY2(ink.width() >= 3 && ink.height() >= 5, qPrintable(font.family()));
+        QVERIFY2(qGray(image.pixel(ink.center())) > 160,
+                 qPrintable(font.family() + QStringLiteral(" draws a slashed or dotted zero")));
     }
 
     void pictures() {
