@@ -10,6 +10,8 @@
 #include <QVariantList>
 #include <QWidget>
 
+#include "picture_sets.h"
+
 #include "pictarium_identity.h"
 
 namespace component {
@@ -71,7 +73,12 @@ bool Image_Load(component::ComponentHost* host, qint32 cs_flag, qint32 index,
 
 // The control's four picture sets (its cs_flag); a picture's number is the
 // number of the ship type, character, item or figurehead it shows.
-enum class PictureSet : qint32 { ShipType = 0, Portrait = 1, Item = 2, Figurehead = 3 };
+enum class PictureSet : qint32 {
+    ShipType = prj_vtx_img::kSetShip,
+    Portrait = prj_vtx_img::kSetChar,
+    Item = prj_vtx_img::kSetItem,
+    Figurehead = prj_vtx_img::kSetFace,
+};
 
 // Creates the picture control in `host`. Without it every picture request
 // answers false and the host stays empty.

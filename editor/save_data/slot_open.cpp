@@ -27,7 +27,7 @@ void frm_save_data_select::Slot_Open(int row) {
     const qint32 portrait = hero.left(kHeroNumberDigits).toInt();
 
     // The fields are filled only when the portrait could be shown.
-    if (pictarium::Image_Load(main->ilr_master_img(), prj_vtx_img::kSetChar, portrait))
+    if (pictarium::showPicture(main->ilr_master_img(), pictarium::PictureSet::Portrait, portrait))
         main->Hero_Fill(row, hero);
 
     Close_For_Slot();
