@@ -74,11 +74,13 @@ std::optional<QString> SaveTransaction::check(const Step& step) const {
     if (!bytes)
         return QStringLiteral("%1에 한국어 코드 페이지(CP949)로 저장할 수 없는 글자가 있습니다: \"%2\"")
             .arg(name, step.text);
-    if (*bytes > step.width_code + 1)
+    const qsizetype room = step.max_bytes >= 0 ? qMin(step.max_bytes, qsizetype(step.width_code) + 1)
+                                               : qsizetype(step.width_code) + 1;
+    if (*bytes > room)
         return QStringLiteral("%1(\"%2\")가 %3바이트로, 저장할 수 있는 %4바이트보다 깁니다.")
             .arg(name, step.text)
             .arg(*bytes)
-            .arg(step.width_code + 1);
+            .arg(room);
     return std::nullopt;
 }
 
@@ -108,9 +110,23 @@ SaveResult SaveTransaction::commit() {
         case Step::Kind::Entry: break;
         }
     }
+    for (const auto& [entry, read] : from_image_) *entry = read(state_.save_bytes);
     const WriteResult written =
         Whole_File_Write(state_.save_path + state_.save_file_name, state_.save_bytes);
     return {written.ok, true, written.error};
+}
+
+SaveTransaction& SaveTransaction::text(qint64 pos, layout::TextField f, qsizetype max_bytes,
+                                       const QString& text, QString* entry, const QString& what) {
+    this->text(pos, f, text, entry, what);
+    steps_.back().max_bytes = max_bytes;
+    return *this;
+}
+
+SaveTransaction& SaveTransaction::entryFromImage(
+    QString* entry, std::function<QString(const QByteArray& image)> read) {
+    from_image_.emplace_back(entry, std::move(read));
+    return *this;
 }
 
 qint64 fieldPos(layout::Field f) { return Slot_Base(state().cur_slot) + f.offset; }

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -56,6 +57,18 @@ public:
     // Checks, sets the entries, patches the image, writes the whole file.
     SaveResult commit();
 
+    // A text as text() takes it, that must hold at most `max_bytes` bytes
+    // (fewer than the field, so a zero byte always ends it inside the field).
+    SaveTransaction& text(qint64 pos, layout::TextField f, qsizetype max_bytes,
+                          const QString& text, QString* entry = nullptr,
+                          const QString& what = {});
+    // A table entry that a load builds from the image's bytes: set by
+    // `read` from the patched image, before the file is written, so it holds
+    // what the next load reads. `read` must stay inside the fields the save
+    // writes (it cannot fail).
+    SaveTransaction& entryFromImage(QString* entry,
+                                    std::function<QString(const QByteArray& image)> read);
+
 private:
     struct Step {
         enum class Kind { Number, Text, Entry } kind;
@@ -66,11 +79,13 @@ private:
         NumberEntry number_entry;
         QString* text_entry;
         QString what;
+        qsizetype max_bytes = -1;  // texts: at most this many bytes; -1: the field's
     };
     std::optional<QString> check(const Step& step) const;
 
     SharedState& state_;
     std::vector<Step> steps_;
+    std::vector<std::pair<QString*, std::function<QString(const QByteArray&)>>> from_image_;
 };
 
 // File position of a field of the open slot: of `hero_info` ...

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "cp949.h"
+#include "mod_public.h"
 #include "save_builder.h"
 #include "save_layout.h"
 #include "save_transaction.h"
@@ -136,6 +137,63 @@ private slots:
         QCOMPARE(s.tables.port_support_00[0][1], 9);
         QCOMPARE(s.save_bytes.at(Slot_Base(1) + layout::port_record.field(0, layout::port_support_00)),
                  char(9));
+    }
+
+    // A text held below its field's width: the limit refuses a text the
+    // field would take, and a text within it leaves a zero byte behind.
+    void textWithinLimit_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("12 bytes in 13") << u"가나다라마바"_s << true;
+        QTest::newRow("13 bytes in 13") << u"가나다라마바A"_s << false;
+    }
+    void textWithinLimit() {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        SharedState& s = state();
+        const qint64 pos = fieldPos(layout::char_record, 2, layout::char_l_name);
+        s.save_bytes.replace(pos, 16, QByteArray(16, 'x'));
+        const QByteArray before = s.save_bytes;
+        SaveTransaction save;
+        save.text(pos, layout::char_l_name, 12, text, &s.tables.char_name[2][1], u"성"_s);
+        const SaveResult r = save.commit();
+        QCOMPARE(r.ok, ok);
+        QCOMPARE(r.patched, ok);
+        if (!ok) {
+            QVERIFY(r.error.contains(u"12"_s));
+            QCOMPARE(s.save_bytes, before);
+            QVERIFY(s.tables.char_name[2][1].isEmpty());
+            return;
+        }
+        QCOMPARE(s.save_bytes.mid(pos, 16), fixtures::Cp949(text) + QByteArray(1, '\0') + "xxx"_ba);
+        QCOMPARE(s.tables.char_name[2][1], text);
+    }
+
+    // An entry read from the image sees every byte the save patched, and is
+    // set also when the write then fails; a failed check leaves it alone.
+    void entryFromImage_data() {
+        QTest::addColumn<bool>("folderThere");
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("written") << true << qint64(0x41) << u"AB"_s;
+        QTest::newRow("write fails") << false << qint64(0x43) << u"CB"_s;
+        QTest::newRow("check fails") << true << qint64(256) << u"before"_s;
+    }
+    void entryFromImage() {
+        QFETCH(bool, folderThere);
+        QFETCH(qint64, value);
+        QFETCH(QString, entry);
+        SharedState& s = state();
+        if (!folderThere) s.save_path = dir_.path() + u"/gone/"_s;
+        const qint64 pos = fieldPos(layout::hero_title);
+        s.save_bytes[pos + 1] = 'B';
+        s.save_bytes[pos + 2] = '\0';
+        QString name = u"before"_s;
+        SaveTransaction save;
+        save.entryFromImage(&name, [pos](const QByteArray& image) { return Text_Read(image, pos, 3); })
+            .number(pos, layout::hero_title, value);
+        save.commit();
+        QCOMPARE(name, entry);
     }
 
     void heroFleetAddressing_data() {

@@ -76,4 +76,8 @@ void deleteWindows();
 // Answers false when no modal window showed.
 bool withModal(const std::function<void()>& launch, const std::function<void(QWidget*)>& body);
 
+// Types `text` into `w` one character at a time, as key presses carrying
+// each character (QTest::keyClicks passes only Latin-1).
+void typeText(QWidget* w, const QString& text);
+
 }  // namespace uitest

@@ -25,15 +25,7 @@ platform::LimitedTextBox::ByteCounter cp949Counter() {
     return [](QStringView text) { return cp949::encodedLength(text); };
 }
 
-// Types `text` one character at a time, as key presses carrying it.
-void typeText(QWidget* w, const QString& text) {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
+using uitest::typeText;
 
 // A shown window with one control of type T in it.
 template <typename T>
