@@ -96,4 +96,20 @@ bool withModal(const std::function<void()>& launch, const std::function<void(QWi
     return shown;
 }
 
+WindowCase::WindowCase() = default;
+WindowCase::~WindowCase() = default;
+
+bool WindowCase::begin() {
+    log_ = std::make_unique<MessageLog>();
+    resetState();
+    folder_ = std::make_unique<GameFolder>();
+    return folder_->isValid();
+}
+
+void WindowCase::end() {
+    deleteWindows();
+    log_.reset();
+    folder_.reset();
+}
+
 }  // namespace uitest

@@ -76,4 +76,22 @@ void deleteWindows();
 // Answers false when no modal window showed.
 bool withModal(const std::function<void()>& launch, const std::function<void(QWidget*)>& body);
 
+// The frame of one window test case: from begin() to end() every message box
+// is logged, the shared state starts as at start-up and a new game folder is
+// ready. end() deletes the editor's windows without closing them.
+class WindowCase {
+public:
+    WindowCase();
+    ~WindowCase();
+    // False when the game folder cannot be made.
+    bool begin();
+    void end();
+    MessageLog& log() const { return *log_; }
+    GameFolder& folder() const { return *folder_; }
+
+private:
+    std::unique_ptr<MessageLog> log_;
+    std::unique_ptr<GameFolder> folder_;
+};
+
 }  // namespace uitest
