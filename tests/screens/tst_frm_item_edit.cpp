@@ -266,6 +266,9 @@ private slots:
         QTest::newRow("twenty owned") << allOwned();
         QTest::newRow("rows with the same name") << owned({24, 27, 28, 48, 49, 42, 45});
         QTest::newRow("numbers 100 and 254") << owned({100, kEmpty, 0x04, 254, 99});
+        QByteArray unknown(kPlaces, char(254));
+        unknown[0] = char(100);
+        QTest::newRow("twenty numbers past the catalogue") << unknown;
         QTest::newRow("last place only") << QByteArray(kPlaces - 1, char(kEmpty)) + char(0x63);
     }
     void opening_lists_owned_and_save_keeps_file() {
@@ -273,8 +276,15 @@ private slots:
         open(bytes);
         const QByteArray before = folder().saveBytes();
         frm_item_edit w(main_);
+        w.show();
         checkAgree(w, bytes);
-        QCOMPARE(list(&w, "List2")->listIndex(), -1);
+        const platform::ListBox* owned_list = list(&w, "List2");
+        QCOMPARE(owned_list->listIndex(), -1);
+        // Every row reads whole, a stored number's text too.
+        for (const QString& text : rows(owned_list))
+            QVERIFY2(owned_list->fontMetrics().horizontalAdvance(text) <=
+                         owned_list->viewport()->width(),
+                     qPrintable(text));
 
         click(&w, "cmd_save");
         QCOMPARE(messages().size(), 1);
