@@ -22,6 +22,12 @@ constexpr int kLastPlace = layout::kOwnedItemCount - 1;
 // The stored byte of owned-item place 0, where the run of the twenty begins.
 qint64 firstPlacePos() { return mod_public::fieldPos(layout::owned_item, 0, layout::place_byte); }
 
+// What List2 shows for a stored number that names no catalogue item.
+QString unknownItemText(int number) { return QStringLiteral("목록에 없는 아이템 %1").arg(number); }
+
+// A description as Label1 shows it: a line break after every ".".
+QString descriptionText(QString text) { return text.replace(u'.', QStringLiteral(".\n")); }
+
 }  // namespace
 
 frm_item_edit::frm_item_edit(QWidget* owner)
@@ -48,15 +54,6 @@ frm_item_edit::frm_item_edit(QWidget* owner)
 }
 
 frm_item_edit::~frm_item_edit() = default;
-
-QString frm_item_edit::unknownItemText(int number) {
-    return QStringLiteral("목록에 없는 아이템 %1").arg(number);
-}
-
-QString frm_item_edit::descriptionText(const QString& text) {
-    QString shown = text;
-    return shown.replace(u'.', QStringLiteral(".\n"));
-}
 
 // Every place empty, then the twenty stored bytes in place order. The place
 // of the window next to the main data window is the editor window's own.

@@ -4,7 +4,6 @@
 // The owned items are read straight from the save image at every opening.
 #pragma once
 
-#include <QString>
 #include <array>
 #include <memory>
 
@@ -27,12 +26,8 @@ public:
     explicit frm_item_edit(QWidget* owner);
     ~frm_item_edit() override;
 
+    // The window's own table of the twenty places, as the list shows them.
     const ItemPlaces& item_places() const { return item_places_; }
-
-    // What List2 shows for a stored number that names no catalogue item.
-    static QString unknownItemText(int number);
-    // A description as Label1 shows it: a line break after every ".".
-    static QString descriptionText(const QString& text);
 
 private:
     void Form_Load();
