@@ -7,6 +7,7 @@
 #include "controls.h"
 #include "editor_window.h"
 #include "frm_char_edit.h"
+#include "frm_item_edit.h"
 #include "frm_save_data_select.h"
 #include "mod_public.h"
 #include "save_transaction.h"
@@ -38,6 +39,13 @@ constexpr int kHeroNameColumn = 4;
 
 constexpr layout::Field kFameFields[] = {layout::hero_trade_famous, layout::hero_pirate_famous,
                                          layout::hero_adventure_famous};
+
+// Opens an editor of the open slot and returns when it is closed.
+template <typename Editor>
+void runEditor(QWidget* owner) {
+    Editor editor(owner);
+    editor.runModal();
+}
 
 quint32 readField(qint64 base, layout::Field field) {
     return mod_public::Hex_Fields_Read(base + field.offset, field.width_code, 0, 0)
@@ -101,10 +109,9 @@ frm_main::frm_main(QWidget* parent)
     ui->cmd_save->setEnabled(false);
     connect(ui->cmd_save, &QPushButton::clicked, this, &frm_main::cmd_save_Click);
     connect(ui->cmd_cancel, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui->cmd_char_edit, &QPushButton::clicked, this, [this] {
-        frm_char_edit editor(this);
-        editor.runModal();
-    });
+    // Each launcher opens its editor modal, with this window as its owner.
+    connect(ui->cmd_char_edit, &QPushButton::clicked, this, [this] { runEditor<frm_char_edit>(this); });
+    connect(ui->cmd_item_edit, &QPushButton::clicked, this, [this] { runEditor<frm_item_edit>(this); });
 }
 
 frm_main::~frm_main() = default;

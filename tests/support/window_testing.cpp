@@ -106,4 +106,20 @@ void typeText(QWidget* w, const QString& text) {
     }
 }
 
+WindowCase::WindowCase() = default;
+WindowCase::~WindowCase() = default;
+
+bool WindowCase::begin() {
+    log_ = std::make_unique<MessageLog>();
+    resetState();
+    folder_ = std::make_unique<GameFolder>();
+    return folder_->isValid();
+}
+
+void WindowCase::end() {
+    deleteWindows();
+    log_.reset();
+    folder_.reset();
+}
+
 }  // namespace uitest

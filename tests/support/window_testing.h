@@ -79,5 +79,22 @@ bool withModal(const std::function<void()>& launch, const std::function<void(QWi
 // Types `text` into `w` one character at a time, as key presses carrying
 // each character (QTest::keyClicks passes only Latin-1).
 void typeText(QWidget* w, const QString& text);
+// The frame of one window test case: from begin() to end() every message box
+// is logged, the shared state starts as at start-up and a new game folder is
+// ready. end() deletes the editor's windows without closing them.
+class WindowCase {
+public:
+    WindowCase();
+    ~WindowCase();
+    // False when the game folder cannot be made.
+    bool begin();
+    void end();
+    MessageLog& log() const { return *log_; }
+    GameFolder& folder() const { return *folder_; }
+
+private:
+    std::unique_ptr<MessageLog> log_;
+    std::unique_ptr<GameFolder> folder_;
+};
 
 }  // namespace uitest
