@@ -6,7 +6,9 @@
 #include "component_host.h"
 #include "controls.h"
 #include "editor_window.h"
+#include "frm_port_edit.h"
 #include "frm_save_data_select.h"
+#include "frm_ship_edit.h"
 #include "mod_public.h"
 #include "save_transaction.h"
 #include "shared_state.h"
@@ -100,6 +102,14 @@ frm_main::frm_main(QWidget* parent)
     ui->cmd_save->setEnabled(false);
     connect(ui->cmd_save, &QPushButton::clicked, this, &frm_main::cmd_save_Click);
     connect(ui->cmd_cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->cmd_port_edit, &QPushButton::clicked, this, [this] {
+        frm_port_edit editor(this);
+        editor.runModal();
+    });
+    connect(ui->cmd_ship_edit, &QPushButton::clicked, this, [this] {
+        frm_ship_edit editor(this);
+        editor.runModal();
+    });
 }
 
 frm_main::~frm_main() = default;
