@@ -17,7 +17,6 @@ rm -f "$out"/*.png "$out"/tidewright.log
 
 start_to_slot 1
 slot_base=33340
-size_before=$(stat -c %s "$save")
 read -r mx my mw mh < <(geometry "$main")
 
 # Places in the main data window and in both editors, in pixels (their
@@ -45,17 +44,7 @@ open_editor() {
   step "$2 open ($ew x $eh at $ex,$ey), main data window at $mx,$my"
 }
 
-# Saves by the editor's save button and answers the completion message; the
-# file's time must move, so a write that never happened cannot pass.
-save_editor() {
-  touch -d '2001-01-01 00:00:00' "$save"
-  local old
-  old=$(stat -c %Y "$save")
-  click_at "$editor" "${editor_save[@]}"
-  answer_box "$1"
-  (( $(stat -c %Y "$save") > old )) || fail "the save did not write $save"
-  [[ $(stat -c %s "$save") == "$size_before" ]] || fail "the save changed the file's length"
-}
+save_editor() { save_by_button "$editor" "${editor_save[@]}" "$1"; }
 
 # Waits until the area $2 of the editor differs from picture $1.
 wait_changed() {
