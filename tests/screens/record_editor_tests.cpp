@@ -318,7 +318,8 @@ void RecordEditorTests::read_only_file_fails() {
     QVERIFY(slot_->fileBytes() == file);
     const QByteArray& image = mod_public::state().save_bytes;
     QCOMPARE(fixtures::differingBytes(file, image), QList<qint64>{fieldPos(e_.row, e_.edit)});
-    QCOMPARE(tableValues(e_.row)[e_.edit], quint32(quint8(image[fieldPos(e_.row, e_.edit)])));
+    QCOMPARE(int(quint8(image[fieldPos(e_.row, e_.edit)])), e_.position);
+    QCOMPARE(tableValues(e_.row)[e_.edit], quint32(e_.position));
     QVERIFY(w->isVisible());
 }
 

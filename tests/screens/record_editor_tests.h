@@ -90,8 +90,8 @@ struct RecordEditor {
     // The table entry of field `i` of row `r` of the open slot.
     std::function<qint32&(mod_public::Tables& tables, int r, int i)> entry;
     // The cases. `row` is the row the tests edit, row + 1 another; `edit` a
-    // field of one byte whose bar the tests move to `position` (another
-    // value than the file holds there).
+    // field of one byte whose bar holds its value whole, and which the tests
+    // move to `position` (another value than the file holds there).
     int row = 0;
     int edit = 0;
     int position = 0;
