@@ -8,7 +8,9 @@
 #include "editor_window.h"
 #include "frm_char_edit.h"
 #include "frm_item_edit.h"
+#include "frm_port_edit.h"
 #include "frm_save_data_select.h"
+#include "frm_ship_edit.h"
 #include "mod_public.h"
 #include "save_transaction.h"
 #include "shared_state.h"
@@ -110,6 +112,8 @@ frm_main::frm_main(QWidget* parent)
     connect(ui->cmd_save, &QPushButton::clicked, this, &frm_main::cmd_save_Click);
     connect(ui->cmd_cancel, &QPushButton::clicked, this, &QWidget::close);
     // Each launcher opens its editor modal, with this window as its owner.
+    connect(ui->cmd_port_edit, &QPushButton::clicked, this, [this] { runEditor<frm_port_edit>(this); });
+    connect(ui->cmd_ship_edit, &QPushButton::clicked, this, [this] { runEditor<frm_ship_edit>(this); });
     connect(ui->cmd_char_edit, &QPushButton::clicked, this, [this] { runEditor<frm_char_edit>(this); });
     connect(ui->cmd_item_edit, &QPushButton::clicked, this, [this] { runEditor<frm_item_edit>(this); });
 }

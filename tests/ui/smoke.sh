@@ -71,7 +71,6 @@ step "rows filled: ten rows, heroes in rows 0, 1 and 4"
 
 # --- Opening slot 1: the main data window ----------------------------------
 cp "$save" "$work/before.dat"
-size_before=$(stat -c %s "$save")
 # Places in the main data window, in pixels (the window's design).
 hero_name="137x17+184+40"
 trade_label="49x17+112+248"
@@ -91,17 +90,7 @@ shot "$main" "$out/main-data.png"
 (( $(colours "$out/main-data.png" "72x88+16+32") > 50 )) || fail "the portrait is gone"
 step "main data window ($mw x $mh at $mx,$my): portrait and hero name shown"
 
-# Saves by the window's save button; the file's time must move, so a write
-# that never happened cannot pass for an unchanged file.
-save_now() {
-  touch -d '2001-01-01 00:00:00' "$save"
-  local old
-  old=$(stat -c %Y "$save")
-  click_at "$main" "${save_button[@]}"
-  answer_box "$1"
-  (( $(stat -c %Y "$save") > old )) || fail "the save did not write $save"
-  [[ $(stat -c %s "$save") == "$size_before" ]] || fail "the save changed the file's length"
-}
+save_now() { save_by_button "$main" "${save_button[@]}" "$1"; }
 trade_value() { od -An -tu2 -j"$trade_at" -N2 "$1" | tr -d ' '; }
 
 # --- A save right after opening writes back the same bytes -------------------

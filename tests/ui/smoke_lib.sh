@@ -200,3 +200,18 @@ answer_box() {
 
 # Byte offsets (from 0) where two files differ.
 changed_bytes() { cmp -l "$1" "$2" | awk '{print $1 - 1}'; }
+
+# Clicks the save button at ($2, $3) of window $1 and answers the message
+# box that follows (its picture kept as $work/$4.png); fails unless the save
+# wrote $save, whose time must move so that a write that never happened
+# cannot pass for an unchanged file, and kept its length.
+save_by_button() {
+  local length old
+  length=$(stat -c %s "$save")
+  touch -d '2001-01-01 00:00:00' "$save"
+  old=$(stat -c %Y "$save")
+  click_at "$1" "$2" "$3"
+  answer_box "$4"
+  (( $(stat -c %Y "$save") > old )) || fail "the save did not write $save"
+  [[ $(stat -c %s "$save") == "$length" ]] || fail "the save changed the file's length"
+}

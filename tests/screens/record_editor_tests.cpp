@@ -1,0 +1,353 @@
+#include "record_editor_tests.h"
+
+#include <QFile>
+#include <QScreen>
+#include <QTest>
+
+#include "component_host.h"
+#include "controls.h"
+#include "frm_main.h"
+#include "save_builder.h"
+
+Q_DECLARE_METATYPE(editortest::SelectionCase)
+Q_DECLARE_METATYPE(editortest::MoveCase)
+
+namespace editortest {
+
+namespace {
+const QString kDone = uitest::doneText();
+}
+
+RecordEditorTests::RecordEditorTests(RecordEditor editor) : e_(std::move(editor)) {}
+
+RecordEditorTests::~RecordEditorTests() = default;
+
+std::unique_ptr<QWidget> RecordEditorTests::openEditor(const QList<std::pair<int, Values>>& records) {
+    slot_ = std::make_unique<OpenSlot>();
+    if (!slot_->open(e_.image(records), e_.slot)) return nullptr;
+    std::unique_ptr<QWidget> w = e_.make(slot_->main());
+    w->show();
+    return w;
+}
+
+void RecordEditorTests::select(const QWidget* w, int row) const {
+    QVERIFY(list(w, e_.list)->setListIndex(row));
+}
+
+void RecordEditorTests::save(const QWidget* w) const { click(w, "cmd_save"); }
+
+// As the user moves a bar: the position changes from outside the window.
+void RecordEditorTests::moveBar(const QWidget* w, int field, int position) const {
+    platform::HScrollBar* b = bar(w, e_.fields[field].bar);
+    QVERIFY2(b, qPrintable(e_.fields[field].bar));
+    QVERIFY(b->position() != position);
+    b->setValue(position);
+}
+
+void RecordEditorTests::checkShown(const QWidget* w, const Values& stored,
+                                   const QList<int>& positions) const {
+    for (int i = 0; i < e_.fields.size(); ++i) {
+        QCOMPARE(labelText(w, e_.fields[i].label), e_.shown(i, stored[i]));
+        QCOMPARE(bar(w, e_.fields[i].bar)->position(), positions[i]);
+    }
+}
+
+Values RecordEditorTests::tableValues(int row) const {
+    Values v;
+    for (int i = 0; i < e_.fields.size(); ++i) v << quint32(e_.entry(mod_public::state().tables, row, i));
+    return v;
+}
+
+qint64 RecordEditorTests::fieldPos(int row, int field) const {
+    return layout::kSlotStride * e_.slot + e_.record.field(row, e_.fields[field].field);
+}
+
+const QList<uitest::MessageLog::Message>& RecordEditorTests::messages() const {
+    return slot_->log().messages();
+}
+
+void RecordEditorTests::initTestCase() {
+    component::setLibraryDir(QStringLiteral(TIDEWRIGHT_PLUGIN_DIR));
+}
+
+void RecordEditorTests::cleanup() { slot_.reset(); }
+
+void RecordEditorTests::window_design_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QString>("text");
+    for (const DesignRow& r : e_.design)
+        QTest::newRow(qPrintable(r.control)) << r.control << r.twips << r.text;
+}
+void RecordEditorTests::window_design() {
+    QFETCH(QString, control);
+    QFETCH(QRect, twips);
+    QFETCH(QString, text);
+    const std::unique_ptr<QWidget> w = openEditor();
+    QVERIFY(w);
+    checkWindow(w.get(), e_.caption, e_.width_twips, e_.height_twips);
+    checkControl(w.get(), control, twips, text);
+}
+
+void RecordEditorTests::bar_limits_data() {
+    QTest::addColumn<int>("field");
+    for (int i = 0; i < e_.fields.size(); ++i) QTest::newRow(qPrintable(e_.fields[i].bar)) << i;
+}
+void RecordEditorTests::bar_limits() {
+    QFETCH(int, field);
+    const std::unique_ptr<QWidget> w = openEditor();
+    QVERIFY(w);
+    const EditedField& f = e_.fields[field];
+    const platform::HScrollBar* b = bar(w.get(), f.bar);
+    QCOMPARE(b->minimum(), 0);
+    QCOMPARE(b->maximum(), f.max);
+    QCOMPARE(b->singleStep(), f.small_step);
+    QCOMPARE(b->pageStep(), f.large_step);
+}
+
+// The slot's names in record order, none selected, every label "0" and
+// every bar at 0.
+void RecordEditorTests::opening() {
+    const std::unique_ptr<QWidget> w = openEditor();
+    QVERIFY(w);
+    QCOMPARE(rowTexts(list(w.get(), e_.list)), e_.names);
+    QCOMPARE(list(w.get(), e_.list)->listIndex(), -1);
+    for (const EditedField& f : e_.fields) {
+        QCOMPARE(labelText(w.get(), f.label), "0");
+        QCOMPARE(bar(w.get(), f.bar)->position(), 0);
+    }
+}
+
+// Labels show the stored values, bars stand at the positions for them or at
+// their nearer end, whatever row was selected before; a save right after
+// the selection writes the file back as it was.
+void RecordEditorTests::selection_shows_stored_data() {
+    QTest::addColumn<SelectionCase>("c");
+    for (const SelectionCase& c : e_.selections) QTest::newRow(c.name) << c;
+}
+void RecordEditorTests::selection_shows_stored() {
+    QFETCH(SelectionCase, c);
+    const int before = e_.row + 1;
+    QList<std::pair<int, Values>> records{{e_.row, c.stored}};
+    if (!c.before.isEmpty()) records.append({before, c.before});
+    const std::unique_ptr<QWidget> w = openEditor(records);
+    QVERIFY(w);
+    const QByteArray file = slot_->fileBytes();
+    if (!c.before.isEmpty()) select(w.get(), before);
+    select(w.get(), e_.row);
+    checkShown(w.get(), c.stored, c.positions);
+
+    save(w.get());
+    QCOMPARE(messages().size(), 1);
+    QCOMPARE(messages()[0].text, kDone);
+    QCOMPARE(messages()[0].icon, platform::MsgIcon::Information);
+    QVERIFY(slot_->fileBytes() == file);
+    QCOMPARE(tableValues(e_.row), c.stored);
+}
+
+// Every row of a file full of odd values and values no bar holds, each
+// saved right after it is selected: the file stays byte for byte.
+void RecordEditorTests::save_of_every_row_keeps_file() {
+    const std::unique_ptr<QWidget> w = openEditor();
+    QVERIFY(w);
+    const QByteArray file = slot_->fileBytes();
+    const mod_public::Tables tables = mod_public::state().tables;
+    for (int r = 0; r < e_.names.size(); ++r) {
+        select(w.get(), r);
+        save(w.get());
+    }
+    QCOMPARE(messages().size(), e_.names.size());
+    for (const uitest::MessageLog::Message& m : messages()) QCOMPARE(m.text, kDone);
+    QVERIFY(slot_->fileBytes() == file);
+    QVERIFY(mod_public::state().save_bytes == file);
+    QVERIFY(mod_public::state().tables == tables);
+}
+
+// A bar the user moves shows its position's value, and the save writes that
+// value into its field alone.
+void RecordEditorTests::moved_bar_shows_and_saves_data() {
+    QTest::addColumn<MoveCase>("c");
+    for (const MoveCase& c : e_.moves) QTest::newRow(c.name) << c;
+}
+void RecordEditorTests::moved_bar_shows_and_saves() {
+    QFETCH(MoveCase, c);
+    const std::unique_ptr<QWidget> w = openEditor({{e_.row, c.stored}});
+    QVERIFY(w);
+    const QByteArray before = slot_->fileBytes();
+    select(w.get(), e_.row);
+    moveBar(w.get(), c.field, c.position);
+    QCOMPARE(labelText(w.get(), e_.fields[c.field].label), c.shown);
+
+    save(w.get());
+    QCOMPARE(messages().size(), 1);
+    QCOMPARE(messages()[0].text, kDone);
+    QByteArray expected = before;
+    expected.replace(fieldPos(e_.row, c.field), c.bytes.size(), c.bytes);
+    QVERIFY(slot_->fileBytes() == expected);
+    QVERIFY(mod_public::state().save_bytes == expected);
+    Values table = c.stored;
+    table[c.field] = 0;
+    for (int j = c.bytes.size() - 1; j >= 0; --j) table[c.field] = table[c.field] * 256 + quint8(c.bytes[j]);
+    QCOMPARE(tableValues(e_.row), table);
+}
+
+// Every bar moved: the record's first bytes are written, nothing else in the
+// file changes, and the row's table entries follow, no other entry.
+void RecordEditorTests::save_writes_record_bytes() {
+    const std::unique_ptr<QWidget> w = openEditor({{e_.row, e_.example_stored}});
+    QVERIFY(w);
+    const QByteArray before = slot_->fileBytes();
+    const mod_public::Tables tables = mod_public::state().tables;
+    select(w.get(), e_.row);
+    for (int i = 0; i < e_.fields.size(); ++i) moveBar(w.get(), i, e_.example_positions[i]);
+    QStringList shown;
+    for (const EditedField& f : e_.fields) shown << labelText(w.get(), f.label);
+
+    save(w.get());
+    QCOMPARE(messages().size(), 1);
+    QCOMPARE(messages()[0].text, kDone);
+    const QByteArray after = slot_->fileBytes();
+    QCOMPARE(after.size(), before.size());
+    const qint64 start = layout::kSlotStride * e_.slot + e_.record.at(e_.row);
+    const qint64 length = e_.example_bytes.size();
+    QCOMPARE(after.mid(start, length), e_.example_bytes);
+    for (const qint64 at : fixtures::differingBytes(before, after))
+        QVERIFY2(at >= start && at < start + length, qPrintable(QString::number(at)));
+    QVERIFY(mod_public::state().save_bytes == after);
+
+    // Each entry holds what its label showed.
+    const Values saved = tableValues(e_.row);
+    mod_public::Tables expected = tables;
+    for (int i = 0; i < e_.fields.size(); ++i) {
+        QCOMPARE(e_.shown(i, saved[i]), shown[i]);
+        e_.entry(expected, e_.row, i) = qint32(saved[i]);
+    }
+    QVERIFY(mod_public::state().tables == expected);
+}
+
+// With no row selected the save writes nothing and shows nothing.
+void RecordEditorTests::save_without_row_does_nothing_data() {
+    QTest::addColumn<bool>("tabIn");
+    QTest::newRow("right after opening") << false;
+    QTest::newRow("after Tab into the list") << true;
+}
+void RecordEditorTests::save_without_row_does_nothing() {
+    QFETCH(bool, tabIn);
+    const std::unique_ptr<QWidget> w = openEditor();
+    QVERIFY(w);
+    const QByteArray file = slot_->fileBytes();
+    const mod_public::Tables tables = mod_public::state().tables;
+    if (tabIn) list(w.get(), e_.list)->setFocus(Qt::TabFocusReason);
+    QCOMPARE(list(w.get(), e_.list)->listIndex(), -1);
+    save(w.get());
+    QVERIFY(messages().isEmpty());
+    QVERIFY(slot_->fileBytes() == file);
+    QVERIFY(mod_public::state().save_bytes == file);
+    QVERIFY(mod_public::state().tables == tables);
+}
+
+// A moved bar that is not saved changes nothing: another row or closing
+// drops it, and the row shows its stored value again.
+void RecordEditorTests::unsaved_move_is_dropped_data() {
+    QTest::addColumn<QString>("then");
+    QTest::newRow("another row") << "row";
+    QTest::newRow("에디팅 종료") << "cmd_close";
+    QTest::newRow("close box") << "close";
+}
+void RecordEditorTests::unsaved_move_is_dropped() {
+    QFETCH(QString, then);
+    const std::unique_ptr<QWidget> w = openEditor();
+    QVERIFY(w);
+    const QByteArray file = slot_->fileBytes();
+    const mod_public::Tables tables = mod_public::state().tables;
+    select(w.get(), e_.row);
+    const QString label = labelText(w.get(), e_.fields[e_.edit].label);
+    const int position = bar(w.get(), e_.fields[e_.edit].bar)->position();
+    moveBar(w.get(), e_.edit, e_.position);
+    if (then == "row") {
+        select(w.get(), e_.row + 1);
+        select(w.get(), e_.row);
+        QCOMPARE(labelText(w.get(), e_.fields[e_.edit].label), label);
+        QCOMPARE(bar(w.get(), e_.fields[e_.edit].bar)->position(), position);
+    } else if (then == "close") {
+        w->close();
+    } else {
+        click(w.get(), then);
+    }
+    QCOMPARE(w->isVisible(), then == "row");
+    QVERIFY(messages().isEmpty());
+    QVERIFY(slot_->fileBytes() == file);
+    QVERIFY(mod_public::state().save_bytes == file);
+    QVERIFY(mod_public::state().tables == tables);
+}
+
+// After a save, another row and back shows the saved values.
+void RecordEditorTests::saved_values_show_again() {
+    const std::unique_ptr<QWidget> w = openEditor({{e_.row, e_.example_stored}});
+    QVERIFY(w);
+    select(w.get(), e_.row);
+    QStringList shown;
+    for (int i = 0; i < e_.fields.size(); ++i) {
+        moveBar(w.get(), i, e_.example_positions[i]);
+        shown << labelText(w.get(), e_.fields[i].label);
+    }
+    save(w.get());
+    select(w.get(), e_.row + 1);
+    select(w.get(), e_.row);
+    for (int i = 0; i < e_.fields.size(); ++i) {
+        QCOMPARE(labelText(w.get(), e_.fields[i].label), shown[i]);
+        QCOMPARE(bar(w.get(), e_.fields[i].bar)->position(), e_.example_positions[i]);
+    }
+}
+
+// A read-only save file: the failure with its reason, no completion message,
+// the file as it was; the table entry and the image keep the new value.
+void RecordEditorTests::read_only_file_fails() {
+    const std::unique_ptr<QWidget> w = openEditor();
+    QVERIFY(w);
+    const QByteArray file = slot_->fileBytes();
+    QVERIFY(QFile::setPermissions(slot_->saveFile(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    select(w.get(), e_.row);
+    moveBar(w.get(), e_.edit, e_.position);
+    save(w.get());
+    QCOMPARE(messages().size(), 1);
+    QCOMPARE(messages()[0].icon, platform::MsgIcon::Error);
+    QVERIFY2(messages()[0].text.contains(QStringLiteral("읽기 전용 파일입니다.")),
+             qPrintable(messages()[0].text));
+    QVERIFY(!messages()[0].text.contains(kDone));
+    QVERIFY(slot_->fileBytes() == file);
+    const QByteArray& image = mod_public::state().save_bytes;
+    QCOMPARE(fixtures::differingBytes(file, image), QList<qint64>{fieldPos(e_.row, e_.edit)});
+    QCOMPARE(int(quint8(image[fieldPos(e_.row, e_.edit)])), e_.position);
+    QCOMPARE(tableValues(e_.row)[e_.edit], quint32(e_.position));
+    QVERIFY(w->isVisible());
+}
+
+// The launcher opens the editor modal beside the main data window; it edits
+// and saves the open slot, and closing leaves the main data window at the
+// left edge.
+void RecordEditorTests::launcher() {
+    slot_ = std::make_unique<OpenSlot>();
+    QVERIFY(slot_->open(e_.image({}), e_.slot));
+    frm_main* m = slot_->main();
+    const QByteArray before = slot_->fileBytes();
+    bool edited = false;
+    QVERIFY(throughLauncher(m, e_.launcher, [&](QWidget* editor) {
+        QCOMPARE(editor->windowTitle(), e_.caption);
+        QCOMPARE(rowTexts(list(editor, e_.list)), e_.names);
+        select(editor, e_.row);
+        moveBar(editor, e_.edit, e_.position);
+        save(editor);
+        click(editor, "cmd_close");
+        edited = true;
+    }));
+    QVERIFY(edited);
+    QCOMPARE(messages().size(), 1);
+    QCOMPARE(messages()[0].text, kDone);
+    QCOMPARE(fixtures::differingBytes(before, slot_->fileBytes()),
+             QList<qint64>{fieldPos(e_.row, e_.edit)});
+    QVERIFY(m->isVisible());
+    QCOMPARE(m->frameGeometry().left(), m->screen()->availableGeometry().left());
+}
+
+}  // namespace editortest
