@@ -7,6 +7,7 @@
 #include "controls.h"
 #include "editor_window.h"
 #include "frm_save_data_select.h"
+#include "frm_ship_add.h"
 #include "mod_public.h"
 #include "save_transaction.h"
 #include "shared_state.h"
@@ -100,6 +101,10 @@ frm_main::frm_main(QWidget* parent)
     ui->cmd_save->setEnabled(false);
     connect(ui->cmd_save, &QPushButton::clicked, this, &frm_main::cmd_save_Click);
     connect(ui->cmd_cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->cmd_ship_add, &QPushButton::clicked, this, [this] {
+        frm_ship_add editor(this);
+        editor.runModal();
+    });
 }
 
 frm_main::~frm_main() = default;
