@@ -316,4 +316,10 @@ static_assert(kTableRuns[43].start == 8772 && kTableRuns[90].start == 8780 + 131
 static_assert(kHeroTestRun.start == 1740);
 static_assert(port_names.field(kPortCount - 1, port_name) + 16 == port_record.base);
 
+// --- Values of the fleet fields ------------------------------------------------
+// fleet_cannon_type is stored as kCannonTypeBase + the cannon type (0 to 7).
+inline constexpr int kCannonTypeBase = 16;
+// ship_type_max_crew counts its crew in units of this many.
+inline constexpr int kShipTypeCrewUnit = 10;
+
 }  // namespace layout

@@ -10,6 +10,7 @@
 #include "frm_item_edit.h"
 #include "frm_port_edit.h"
 #include "frm_save_data_select.h"
+#include "frm_ship_add.h"
 #include "frm_ship_edit.h"
 #include "mod_public.h"
 #include "save_transaction.h"
@@ -114,6 +115,7 @@ frm_main::frm_main(QWidget* parent)
     // Each launcher opens its editor modal, with this window as its owner.
     connect(ui->cmd_port_edit, &QPushButton::clicked, this, [this] { runEditor<frm_port_edit>(this); });
     connect(ui->cmd_ship_edit, &QPushButton::clicked, this, [this] { runEditor<frm_ship_edit>(this); });
+    connect(ui->cmd_ship_add, &QPushButton::clicked, this, [this] { runEditor<frm_ship_add>(this); });
     connect(ui->cmd_char_edit, &QPushButton::clicked, this, [this] { runEditor<frm_char_edit>(this); });
     connect(ui->cmd_item_edit, &QPushButton::clicked, this, [this] { runEditor<frm_item_edit>(this); });
 }

@@ -206,25 +206,11 @@ private slots:
         QFETCH(QRect, twips);
         QFETCH(QString, text);
         frm_main m;
-        QCOMPARE(m.windowTitle(), QStringLiteral("Main Data Edit"));
-        QCOMPARE(m.size(), QSize(platform::px(7455), platform::px(5775)));
-        QCOMPARE(m.minimumSize(), m.maximumSize());
-        QVERIFY(!m.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-        QVERIFY(!m.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-        QVERIFY(!m.windowIcon().isNull());
-
+        uitest::checkWindow(&m, QStringLiteral("Main Data Edit"), 7455, 5775);
+        if (QTest::currentTestFailed()) return;
+        uitest::checkControl(&m, control, twips, text);
+        if (QTest::currentTestFailed()) return;
         const QWidget* w = m.findChild<QWidget*>(control);
-        QVERIFY(w);
-        // The picture control takes its picture's size; its place is the design's.
-        const QRect expected(platform::px(twips.x()), platform::px(twips.y()),
-                             platform::px(twips.width()), platform::px(twips.height()));
-        QCOMPARE(w->pos(), expected.topLeft());
-        if (!qobject_cast<const component::ComponentHost*>(w)) QCOMPARE(w->size(), expected.size());
-        if (auto* b = qobject_cast<const QPushButton*>(w)) QCOMPARE(b->text(), text);
-        if (auto* l = qobject_cast<const QLabel*>(w)) QCOMPARE(l->text(), text);
-        if (auto* g = qobject_cast<const QGroupBox*>(w)) QCOMPARE(g->title(), text);
-        if (auto* l = qobject_cast<const platform::ValueLabel*>(w))
-            QVERIFY(l->alignment().testFlag(Qt::AlignRight));
         if (auto* list = qobject_cast<const platform::DropDownList*>(w)) {
             QStringList entries;
             for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);

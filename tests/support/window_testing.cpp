@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 
+#include "component_host.h"
 #include "frm_main.h"
 #include "frm_save_data_select.h"
 #include "save_builder.h"
@@ -120,6 +123,31 @@ void WindowCase::end() {
     deleteWindows();
     log_.reset();
     folder_.reset();
+}
+
+void checkWindow(const QWidget* window, const QString& caption, int width_twips,
+                 int height_twips) {
+    QCOMPARE(window->windowTitle(), caption);
+    QCOMPARE(window->size(), QSize(platform::px(width_twips), platform::px(height_twips)));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QVERIFY(!window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!window->windowIcon().isNull());
+}
+
+void checkControl(const QWidget* window, const QString& name, const QRect& twips,
+                  const QString& text) {
+    const QWidget* w = window->findChild<QWidget*>(name);
+    QVERIFY2(w, qPrintable(name));
+    const QRect expected(platform::px(twips.x()), platform::px(twips.y()),
+                         platform::px(twips.width()), platform::px(twips.height()));
+    QCOMPARE(w->pos(), expected.topLeft());
+    if (!qobject_cast<const component::ComponentHost*>(w)) QCOMPARE(w->size(), expected.size());
+    if (auto* b = qobject_cast<const QPushButton*>(w)) QCOMPARE(b->text(), text);
+    if (auto* l = qobject_cast<const QLabel*>(w)) QCOMPARE(l->text(), text);
+    if (auto* g = qobject_cast<const QGroupBox*>(w)) QCOMPARE(g->title(), text);
+    if (auto* l = qobject_cast<const platform::ValueLabel*>(w))
+        QVERIFY(l->alignment().testFlag(Qt::AlignRight));
 }
 
 }  // namespace uitest

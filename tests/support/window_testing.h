@@ -13,6 +13,7 @@
 #include "toolkit.h"
 
 class frm_main;
+class QRect;
 class QWidget;
 
 namespace uitest {
@@ -96,5 +97,17 @@ private:
     std::unique_ptr<MessageLog> log_;
     std::unique_ptr<GameFolder> folder_;
 };
+// The design checks of a window (QTest checks; a failure ends the test
+// function that called them once it looks at QTest::currentTestFailed()).
+// A fixed-size window without minimise and maximise buttons, with its
+// caption, its client size in twips and an icon.
+void checkWindow(const QWidget* window, const QString& caption, int width_twips,
+                 int height_twips);
+// Control `name` of `window`: its place within its frame and its size in
+// twips (a picture control only its place, as it takes its picture's size),
+// and the text it shows (a button's or a label's text, a frame's caption); a
+// value label is right-aligned.
+void checkControl(const QWidget* window, const QString& name, const QRect& twips,
+                  const QString& text);
 
 }  // namespace uitest
