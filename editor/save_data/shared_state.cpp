@@ -3,6 +3,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include "mod_public.h"
 
@@ -105,13 +106,15 @@ public:
     template <typename Table>
     void Run(const Table& current, const TableRun& run) {
         QVarLengthArray<char16_t, 64> buf(run.width_code + 2);
+        Slots seen(current.size());
         for (int s = 0; s < layout::kSlotCount; ++s) {
             if (!used_[s]) continue;
             qint64 a = Slot_Base(s) + run.start;
             for (int e = 0; e < run.entries; ++e, a += run.stride) {
                 const qsizetype n = Text_Decode(image_, a, run.width_code, buf.data());
-                Keep(current[e][s], run.target, e, s, buf.data(), n);
+                Keep(current, seen, run.target, e, s, buf.data(), n);
             }
+            seen.previous = s;
         }
     }
 
@@ -119,6 +122,7 @@ public:
     void Names(const SlotTable<QString, layout::kCharCount>& current, const TableRun& first,
                const TableRun& last) {
         QVarLengthArray<char16_t, 64> buf(first.width_code + last.width_code + 5);
+        Slots seen(current.size());
         for (int s = 0; s < layout::kSlotCount; ++s) {
             if (!used_[s]) continue;
             for (int e = 0; e < first.entries; ++e) {
@@ -126,17 +130,38 @@ public:
                 qsizetype n = Text_Decode(image_, base + first.start, first.width_code, buf.data());
                 buf[n++] = u' ';
                 n += Text_Decode(image_, base + last.start, last.width_code, buf.data() + n);
-                Keep(current[e][s], RunTarget::char_name_first, e, s, buf.data(), n);
+                Keep(current, seen, RunTarget::char_name_first, e, s, buf.data(), n);
             }
+            seen.previous = s;
         }
     }
 
 private:
-    void Keep(const QString& entry, RunTarget table, int e, int s, const char16_t* units,
-              qsizetype n) {
-        if (Same_Text(entry, units, n)) return;
-        changes_.push_back({table, qint16(e), qint16(s),
-                            QString(reinterpret_cast<const QChar*>(units), n)});
+    // The slot in use read before, and where each entry's text for it is: the
+    // index of its change, or -1 when it kept the current text.
+    struct Slots {
+        explicit Slots(std::size_t entries) : change(entries, -1) {}
+        int previous = -1;
+        std::vector<qsizetype> change;
+    };
+
+    template <typename Table>
+    void Keep(const Table& current, Slots& seen, RunTarget table, int e, int s,
+              const char16_t* units, qsizetype n) {
+        qsizetype& change = seen.change[e];
+        if (Same_Text(current[e][s], units, n)) {
+            change = -1;
+            return;
+        }
+        QString text;
+        if (seen.previous >= 0) {
+            const QString& before =
+                change >= 0 ? changes_[change].text : current[e][seen.previous];
+            if (Same_Text(before, units, n)) text = before;
+        }
+        if (text.isNull()) text = QString(reinterpret_cast<const QChar*>(units), n);
+        change = qsizetype(changes_.size());
+        changes_.push_back({table, qint16(e), qint16(s), std::move(text)});
     }
 
     const QByteArray& image_;
@@ -144,7 +169,9 @@ private:
     std::vector<TableRuns::TextChange>& changes_;
 };
 
-QString& Text_Entry(Tables& t, const TableRuns::TextChange& c) {
+// The entry a text change is for (Tables or const Tables).
+template <typename T>
+auto& Text_Entry(T& t, const TableRuns::TextChange& c) {
     switch (c.table) {
     case RunTarget::port_name: return t.port_name[c.entry][c.slot];
     case RunTarget::ship_type_name: return t.ship_type_name[c.entry][c.slot];
@@ -180,6 +207,17 @@ void TableRuns::Read(const QByteArray& image, const SlotsInUse& used, const Tabl
     image_ = image;
     used_ = used;
     changes_ = std::move(changes);
+}
+
+const QString& TableRuns::Text(const Tables& current, RunTarget table, int entry, int slot) const {
+    // The changes are in run order (port_name, char_name_first,
+    // ship_type_name, ship_name), and inside a run by slot, then entry.
+    const auto key = [](const TextChange& c) { return std::tuple(c.table, c.slot, c.entry); };
+    const auto wanted = std::tuple(table, qint16(slot), qint16(entry));
+    const auto it = std::lower_bound(changes_.begin(), changes_.end(), wanted,
+                                     [&](const TextChange& c, const auto& w) { return key(c) < w; });
+    if (it != changes_.end() && key(*it) == wanted) return it->text;
+    return Text_Entry(current, TextChange{table, qint16(entry), qint16(slot), {}});
 }
 
 void TableRuns::Take_Over(Tables& tables) {
