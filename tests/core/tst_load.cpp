@@ -75,6 +75,8 @@ private slots:
     void failedLoadLeavesStateWhole_data();
     void failedLoadLeavesStateWhole();
     void fileNamesMatchIgnoringCase();
+    void hugeFilesAreRefused_data();
+    void hugeFilesAreRefused();
 };
 
 void TestLoad::lengthNeeded_data() {
@@ -360,6 +362,43 @@ void TestLoad::fileNamesMatchIgnoringCase() {
     const LoadResult r2 = Save_Data_Load(twice.path(), *s);
     QVERIFY(!r2.ok);
     QVERIFY2(r2.error.contains(u"VELTAR2.DAT"_s), qPrintable(r2.error));
+}
+
+void TestLoad::hugeFilesAreRefused_data() {
+    QTest::addColumn<QString>("file");  // the one made long
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("save file at the largest length") << u"VELTAR2.DAT"_s << kLargestFileLength << true;
+    QTest::newRow("save file one byte longer") << u"VELTAR2.DAT"_s << kLargestFileLength + 1 << false;
+    QTest::newRow("item file one byte longer") << u"ITEM.MES"_s << kLargestFileLength + 1 << false;
+    QTest::newRow("64 GiB save file") << u"VELTAR2.DAT"_s << (qint64(64) << 30) << false;
+}
+
+void TestLoad::hugeFilesAreRefused() {
+    QFETCH(QString, file);
+    QFETCH(qint64, length);
+    QFETCH(bool, ok);
+    SaveBuilder good;
+    Mark_Slot(good, 0, u"첫"_s);
+    auto s = Empty_State();
+    Load(good.build(), *s);
+    const auto before = std::make_unique<LoadedState>(*s);
+
+    // Lengthened without writing: the bytes past the end read as zeros.
+    const Folder folder(SaveBuilder().slot(9, u"d"_s).build());
+    QFile long_file(folder.path() + file);
+    if (!long_file.resize(length))
+        QSKIP(qPrintable(u"this file system cannot hold a file of %1 bytes"_s.arg(length)));
+    const LoadResult r = Save_Data_Load(folder.path(), *s);
+    QCOMPARE(r.ok, ok);
+    if (ok) {
+        QCOMPARE(s->save_bytes.size(), length);
+        return;
+    }
+    QVERIFY2(r.error.contains(file) && r.error.contains(u"너무 큽니다"_s) &&
+                 r.error.contains(QString::number(length)),
+             qPrintable(r.error));
+    QVERIFY(*s == *before);
 }
 
 QTEST_GUILESS_MAIN(TestLoad)
