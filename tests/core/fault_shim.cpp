@@ -78,6 +78,12 @@ F Next(const char* name) {
 
 bool Hit(Call call, int fd) { return fault().call == call && Fd_Below_Folder(fd); }
 
+// Fails the call with the fault's errno.
+int Refuse() {
+    errno = fault().err;
+    return -1;
+}
+
 }  // namespace
 
 extern "C" {
@@ -90,28 +96,19 @@ ssize_t write(int fd, const void* buf, size_t count) {
             wrote_half = true;
             return next(fd, buf, count / 2);
         }
-        errno = fault().err;
-        return -1;
+        return Refuse();
     }
     return next(fd, buf, count);
 }
 
 int fdatasync(int fd) {
     static const auto next = Next<int (*)(int)>("fdatasync");
-    if (Hit(Call::Fdatasync, fd)) {
-        errno = fault().err;
-        return -1;
-    }
-    return next(fd);
+    return Hit(Call::Fdatasync, fd) ? Refuse() : next(fd);
 }
 
 int fsync(int fd) {
     static const auto next = Next<int (*)(int)>("fsync");
-    if (Hit(Call::Fsync, fd)) {
-        errno = fault().err;
-        return -1;
-    }
-    return next(fd);
+    return Hit(Call::Fsync, fd) ? Refuse() : next(fd);
 }
 
 int close(int fd) {
@@ -119,20 +116,12 @@ int close(int fd) {
     // As on Linux, the descriptor is gone even when close reports an error.
     const bool hit = Hit(Call::Close, fd);
     const int r = next(fd);
-    if (hit) {
-        errno = fault().err;
-        return -1;
-    }
-    return r;
+    return hit ? Refuse() : r;
 }
 
 int rename(const char* from, const char* to) {
     static const auto next = Next<int (*)(const char*, const char*)>("rename");
-    if (fault().call == Call::Rename && Below_Folder(from)) {
-        errno = fault().err;
-        return -1;
-    }
-    return next(from, to);
+    return fault().call == Call::Rename && Below_Folder(from) ? Refuse() : next(from, to);
 }
 
 }  // extern "C"

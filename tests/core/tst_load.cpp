@@ -56,6 +56,16 @@ void Mark_Slot(SaveBuilder& b, int s, const QString& tag) {
         .number(s, fleet_place_field(4, 9, fleet_crew), fleet_crew.width_code, quint32(2000 + s));
 }
 
+// The state after loading a folder with slots 0 and 6, for a load that fails.
+std::unique_ptr<LoadedState> Earlier_Load() {
+    SaveBuilder good;
+    Mark_Slot(good, 0, u"첫"_s);
+    Mark_Slot(good, 6, u"여섯"_s);
+    auto s = Empty_State();
+    Load(good.build(), *s, ItemBuilder().text(3, u"설명"_s).build());
+    return s;
+}
+
 }  // namespace
 
 class TestLoad : public QObject {
@@ -331,11 +341,7 @@ void TestLoad::failedLoadLeavesStateWhole() {
     QFETCH(QByteArray, save);
     QFETCH(QByteArray, items);
     QFETCH(QStringList, says);
-    SaveBuilder good;
-    Mark_Slot(good, 0, u"첫"_s);
-    Mark_Slot(good, 6, u"여섯"_s);
-    auto s = Empty_State();
-    Load(good.build(), *s, ItemBuilder().text(3, u"설명"_s).build());
+    const auto s = Earlier_Load();
     const auto before = std::make_unique<LoadedState>(*s);
 
     const Folder bad(save, items);
@@ -378,10 +384,7 @@ void TestLoad::hugeFilesAreRefused() {
     QFETCH(QString, file);
     QFETCH(qint64, length);
     QFETCH(bool, ok);
-    SaveBuilder good;
-    Mark_Slot(good, 0, u"첫"_s);
-    auto s = Empty_State();
-    Load(good.build(), *s);
+    const auto s = Earlier_Load();
     const auto before = std::make_unique<LoadedState>(*s);
 
     // Lengthened without writing: the bytes past the end read as zeros.
