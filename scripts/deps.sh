@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the benchmarks need,
+# Installs the Debian packages the build, the tests and the benchmarks need
+# (clang and its sanitizer and libFuzzer runtimes for scripts/sanitize.sh),
 # only those that are missing.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
-      libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick fonts-nanum)
+      libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick fonts-nanum
+      clang libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -64,7 +64,7 @@ void Store_Numbers(Table& table, const QByteArray& image, const TableRun& run,
         if (!used[s]) continue;
         const uchar* p =
             reinterpret_cast<const uchar*>(image.constData()) + Slot_Base(s) + run.start;
-        const auto put = [&table, s, hero](qint32 e, quint32 v) {
+        const auto put = [&](qint32 e, quint32 v) {
             using Cell = typename Table::value_type::value_type;
             if constexpr (std::is_same_v<Cell, qint32>)
                 table[e][s] = qint32(v);
