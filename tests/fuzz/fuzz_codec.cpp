@@ -91,8 +91,13 @@ void Codec(F&& f) {
     }
 }
 
-void Run(fuzz::Op op, const fuzz::Operation& o, const QString& text, QByteArray& image) {
+// `bytes` holds the image in a block of exactly its length, so that a read
+// even one byte past the end is a sanitizer report (a QByteArray of its own
+// would keep its terminator and spare bytes there).
+void Run(fuzz::Op op, const fuzz::Operation& o, const QString& text, std::vector<char>& bytes) {
     using fuzz::Op;
+    const QByteArray view = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+    const QByteArray& image = view;
     const qint64 start = o.start;
     const qint32 w = o.w, stride = o.stride, n = o.n;
     switch (op) {
@@ -147,13 +152,15 @@ void Run(fuzz::Op op, const fuzz::Operation& o, const QString& text, QByteArray&
         break;
     case Op::NumberWrite:
     case Op::TextWrite: {
-        const QByteArray before = image;
+        const QByteArray before(bytes.data(), qsizetype(bytes.size()));
+        QByteArray image = before;
         bool wrote = false;
         Codec([&] {
             wrote = op == Op::NumberWrite ? Number_Write(image, start, w, o.value)
                                           : Text_Write(image, start, w, text);
             Expect(wrote, "a writer answers true");
         });
+        std::copy(image.begin(), image.end(), bytes.begin());
         Expect(image.size() == before.size(), "a writer keeps the image's length");
         if (!wrote) {
             Expect(image == before, "a failed write changes nothing");
@@ -195,7 +202,8 @@ void Run(fuzz::Op op, const fuzz::Operation& o, const QString& text, QByteArray&
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Input in(data, size);
-    QByteArray image = in.bytes(in.take<std::uint16_t>());
+    const QByteArray read = in.bytes(in.take<std::uint16_t>());
+    std::vector<char> image(read.begin(), read.end());
     for (int ops = 0; !in.done() && ops < 64; ++ops) {
         const auto op = fuzz::Op(in.take<std::uint8_t>() % std::uint8_t(fuzz::Op::Count));
         fuzz::Operation o{};
