@@ -109,8 +109,15 @@ public:
         Slots seen(current.size());
         for (int s = 0; s < layout::kSlotCount; ++s) {
             if (!used_[s]) continue;
-            qint64 a = Slot_Base(s) + run.start;
-            for (int e = 0; e < run.entries; ++e, a += run.stride) {
+            const qint64 slot_start = Slot_Base(s) + run.start;
+            for (int e = 0; e < run.entries; ++e) {
+                const qint64 a = slot_start + qint64(run.stride) * e;
+                if (seen.previous >= 0 &&
+                    Same_Bytes(a, Slot_Base(seen.previous) + run.start + qint64(run.stride) * e,
+                               run.width_code)) {
+                    Keep_Previous(current, seen, run.target, e, s);
+                    continue;
+                }
                 const qsizetype n = Text_Decode(image_, a, run.width_code, buf.data());
                 Keep(current, seen, run.target, e, s, buf.data(), n);
             }
@@ -127,6 +134,13 @@ public:
             if (!used_[s]) continue;
             for (int e = 0; e < first.entries; ++e) {
                 const qint64 base = Slot_Base(s) + qint64(first.stride) * e;
+                const qint64 before = base - Slot_Base(s) + Slot_Base(seen.previous);
+                if (seen.previous >= 0 &&
+                    Same_Bytes(base + first.start, before + first.start, first.width_code) &&
+                    Same_Bytes(base + last.start, before + last.start, last.width_code)) {
+                    Keep_Previous(current, seen, RunTarget::char_name_first, e, s);
+                    continue;
+                }
                 qsizetype n = Text_Decode(image_, base + first.start, first.width_code, buf.data());
                 buf[n++] = u' ';
                 n += Text_Decode(image_, base + last.start, last.width_code, buf.data() + n);
@@ -162,6 +176,33 @@ private:
         if (text.isNull()) text = QString(reinterpret_cast<const QChar*>(units), n);
         change = qsizetype(changes_.size());
         changes_.push_back({table, qint16(e), qint16(s), std::move(text)});
+    }
+
+    // The field holds the same bytes as in the slot read before: the same
+    // text, without decoding it again.
+    template <typename Table>
+    void Keep_Previous(const Table& current, Slots& seen, RunTarget table, int e, int s) {
+        qsizetype& change = seen.change[e];
+        const QString& before = change >= 0 ? changes_[change].text : current[e][seen.previous];
+        const QString& entry = current[e][s];
+        if ((entry.constData() == before.constData() && entry.size() == before.size()) ||
+            entry == before) {
+            change = -1;
+            return;
+        }
+        QString text = before;
+        change = qsizetype(changes_.size());
+        changes_.push_back({table, qint16(e), qint16(s), std::move(text)});
+    }
+
+    // True when the bytes that a text field of width code w may read (w + 2,
+    // a trail byte past its limit included) are the same at a and at b, both
+    // inside the image.
+    bool Same_Bytes(qint64 a, qint64 b, qint32 w) const {
+        const qint64 length = qint64(w) + 2;
+        const qint64 size = image_.size();
+        if (a < 0 || b < 0 || a > size - length || b > size - length) return false;
+        return std::memcmp(image_.constData() + a, image_.constData() + b, std::size_t(length)) == 0;
     }
 
     const QByteArray& image_;
