@@ -85,6 +85,7 @@ private slots:
     void failedLoadLeavesStateWhole_data();
     void failedLoadLeavesStateWhole();
     void fileNamesMatchIgnoringCase();
+    void textsAlikeAcrossSlots();
     void hugeFilesAreRefused_data();
     void hugeFilesAreRefused();
 };
@@ -368,6 +369,38 @@ void TestLoad::fileNamesMatchIgnoringCase() {
     const LoadResult r2 = Save_Data_Load(twice.path(), *s);
     QVERIFY(!r2.ok);
     QVERIFY2(r2.error.contains(u"VELTAR2.DAT"_s), qPrintable(r2.error));
+}
+
+void TestLoad::textsAlikeAcrossSlots() {
+    // Slots 0 to 3 hold the same names, as a real save does; each load must
+    // still give every slot its own texts when one slot's differ.
+    const auto names = [](const QString& ship, const QByteArray& after_zero) {
+        SaveBuilder b;
+        for (int s = 0; s < 4; ++s)
+            b.slot(s, u"1522년"_s, 2)
+                .text(s, port_names, 2, port_name, u"바람항"_s)
+                .text(s, char_record, 5, char_f_name, u"하윤"_s)
+                .text(s, char_record, 5, char_l_name, u"한"_s)
+                .text(s, ship_record, 1, ship_name, u"푸른물결호"_s);
+        b.text(2, ship_record, 1, ship_name, ship);
+        // Bytes after the zero byte differ in slot 3: the text is the same.
+        b.raw(Slot_Base(3) + port_names.field(2, port_name) + 10, after_zero);
+        return b.build();
+    };
+    auto s = Empty_State();
+    Load(names(u"붉은돛호"_s, "zz"), *s);
+    for (int slot = 0; slot < 4; ++slot) {
+        QCOMPARE(s->tables.port_name[2][slot], u"바람항"_s);
+        QCOMPARE(s->tables.char_name[5][slot], u"하윤 한"_s);
+        QCOMPARE(s->tables.ship_name[1][slot], slot == 2 ? u"붉은돛호"_s : u"푸른물결호"_s);
+    }
+    Load(names(u"푸른물결호"_s, "y"), *s);
+    for (int slot = 0; slot < 4; ++slot) QCOMPARE(s->tables.ship_name[1][slot], u"푸른물결호"_s);
+    Load(names(u"하얀"_s, "x"), *s);
+    QCOMPARE(s->tables.ship_name[1][1], u"푸른물결호"_s);
+    QCOMPARE(s->tables.ship_name[1][2], u"하얀"_s);
+    QCOMPARE(s->tables.ship_name[1][3], u"푸른물결호"_s);
+    QCOMPARE(s->rows[3].port, u"바람항"_s);
 }
 
 void TestLoad::hugeFilesAreRefused_data() {

@@ -10,6 +10,7 @@
 
 #include "demo_game.h"
 #include "fuzz_input.h"
+#include "mod_public.h"
 #include "save_data_load.h"
 
 using namespace mod_public;
@@ -50,6 +51,29 @@ void Put(const QString& path, const QByteArray& bytes, bool present) {
     std::abort();
 }
 
+// Every text table entry of every slot in use is its field read on its own.
+void Check_Texts(const LoadedState& s, const LoadResult& r) {
+    using namespace layout;
+    const auto used = Slots_In_Use(s.slot_flags);
+    const auto field = [&](int slot, Record rec, int e, TextField f) {
+        return Text_Read(s.save_bytes, qint64(slot) * kSlotStride + rec.field(e, f), f.width_code);
+    };
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (!used[slot]) continue;
+        for (int e = 0; e < kPortCount; ++e)
+            if (s.tables.port_name[e][slot] != field(slot, port_names, e, port_name)) Broken("port_name", r);
+        for (int e = 0; e < kShipTypeCount; ++e)
+            if (s.tables.ship_type_name[e][slot] != field(slot, ship_type_names, e, ship_type_name))
+                Broken("ship_type_name", r);
+        for (int e = 0; e < kShipCount; ++e)
+            if (s.tables.ship_name[e][slot] != field(slot, ship_record, e, ship_name)) Broken("ship_name", r);
+        for (int e = 0; e < kCharCount; ++e)
+            if (s.tables.char_name[e][slot] !=
+                field(slot, char_record, e, char_f_name) + u' ' + field(slot, char_record, e, char_l_name))
+                Broken("char_name", r);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -68,6 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (r.error.isEmpty()) Broken("a failed load gave no reason", r);
     } else if (f.state->save_bytes != save || f.state->mes_bytes != items) {
         Broken("a load holds other bytes than the files'", r);
+    } else {
+        Check_Texts(*f.state, r);
     }
     return 0;
 }
