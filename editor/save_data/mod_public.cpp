@@ -126,27 +126,25 @@ qsizetype Text_Units_Bound(const QByteArray& image, qint64 start, qint32 w) {
     return qsizetype(qMin<qint64>(qint64(w) + 2, image.size() - start + 1));
 }
 
-qsizetype Text_Decode(const QByteArray& image, qint64 start, qint32 w, char16_t* out) {
-    Check_Width(w);
-    const auto* p = reinterpret_cast<const uchar*>(image.constData());
-    const qint64 size = image.size();
+namespace {
+
+// The decoding loop; Inside: the w + 2 bytes from p[start] on lie in the
+// image, so no byte needs a test of its own.
+template <bool Inside>
+qsizetype Decode(const uchar* p, qint64 size, qint64 start, qint32 w, char16_t* out) {
     const cp949::Decoded* singles = cp949::single_table();
     const cp949::Decoded* pairs = cp949::pair_table();
-    // Inside the image with room for a trail byte after the limit, no byte
-    // needs a test of its own.
-    const bool inside = start >= 0 && start < size && qint64(w) + 1 < size - start;
-    if (start < 0 || start >= size) Out_Of_Range(start, size);
     qsizetype n = 0;
     for (qint64 j = 0; j <= w;) {
         const qint64 pos = start + j;
-        if (!inside && pos >= size) Out_Of_Range(pos, size);
+        if (!Inside && pos >= size) Out_Of_Range(pos, size);
         const uchar x = p[pos];
         if (x == 0) break;
         const cp949::Decoded* d;
         if (x >= 0x80) {
             // A lead byte takes the next byte as its trail byte, even past the
             // field's limit and even when that byte is 0.
-            if (!inside && pos + 1 >= size) Out_Of_Range(pos + 1, size);
+            if (!Inside && pos + 1 >= size) Out_Of_Range(pos + 1, size);
             d = &pairs[(x - 0x80) * 0x100 + p[pos + 1]];
             j += 2;
         } else {
@@ -158,6 +156,17 @@ qsizetype Text_Decode(const QByteArray& image, qint64 start, qint32 w, char16_t*
         n += d->count;
     }
     return n;
+}
+
+}  // namespace
+
+qsizetype Text_Decode(const QByteArray& image, qint64 start, qint32 w, char16_t* out) {
+    Check_Width(w);
+    const auto* p = reinterpret_cast<const uchar*>(image.constData());
+    const qint64 size = image.size();
+    if (start < 0 || start >= size) Out_Of_Range(start, size);
+    return qint64(w) + 1 < size - start ? Decode<true>(p, size, start, w, out)
+                                        : Decode<false>(p, size, start, w, out);
 }
 
 QString Text_Read(const QByteArray& image, qint64 start, qint32 w) {

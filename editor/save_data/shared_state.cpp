@@ -100,8 +100,8 @@ bool Same_Text(const QString& entry, const char16_t* units, qsizetype n) {
 class TextReader {
 public:
     TextReader(const QByteArray& image, const SlotsInUse& used,
-               std::vector<TableRuns::TextChange>& changes)
-        : image_(image), used_(used), changes_(changes) {}
+               std::vector<TableRuns::TextChange>& changes, std::vector<TableRuns::SharedText>& shared)
+        : image_(image), used_(used), changes_(changes), shared_(shared) {}
 
     template <typename Table>
     void Run(const Table& current, const TableRun& run) {
@@ -151,48 +151,53 @@ public:
     }
 
 private:
-    // The slot in use read before, and where each entry's text for it is: the
-    // index of its change, or -1 when it kept the current text.
-    struct Slots {
-        explicit Slots(std::size_t entries) : change(entries, -1) {}
-        int previous = -1;
-        std::vector<qsizetype> change;
+    // The slot in use read before, and where each entry's text for it stands:
+    // in changes_ (index), or in the current table at slot `slot`.
+    struct Final {
+        qsizetype change = -1;
+        int slot = -1;
     };
+    struct Slots {
+        explicit Slots(std::size_t entries) : final(entries) {}
+        int previous = -1;
+        std::vector<Final> final;
+    };
+
+    template <typename Table>
+    const QString& Final_Text(const Table& current, const Final& f, int e) const {
+        return f.change >= 0 ? changes_[f.change].text : current[e][f.slot];
+    }
 
     template <typename Table>
     void Keep(const Table& current, Slots& seen, RunTarget table, int e, int s,
               const char16_t* units, qsizetype n) {
-        qsizetype& change = seen.change[e];
+        Final& final = seen.final[e];
         if (Same_Text(current[e][s], units, n)) {
-            change = -1;
+            final = {-1, s};
             return;
         }
-        QString text;
-        if (seen.previous >= 0) {
-            const QString& before =
-                change >= 0 ? changes_[change].text : current[e][seen.previous];
-            if (Same_Text(before, units, n)) text = before;
+        if (seen.previous >= 0 && Same_Text(Final_Text(current, final, e), units, n)) {
+            shared_.push_back({table, qint16(e), qint16(s), qint16(seen.previous)});
+            return;
         }
-        if (text.isNull()) text = QString(reinterpret_cast<const QChar*>(units), n);
-        change = qsizetype(changes_.size());
-        changes_.push_back({table, qint16(e), qint16(s), std::move(text)});
+        final = {qsizetype(changes_.size()), s};
+        changes_.push_back({table, qint16(e), qint16(s),
+                            QString(reinterpret_cast<const QChar*>(units), n)});
     }
 
     // The field holds the same bytes as in the slot read before: the same
     // text, without decoding it again.
     template <typename Table>
     void Keep_Previous(const Table& current, Slots& seen, RunTarget table, int e, int s) {
-        qsizetype& change = seen.change[e];
-        const QString& before = change >= 0 ? changes_[change].text : current[e][seen.previous];
+        Final& final = seen.final[e];
+        const QString& before = Final_Text(current, final, e);
         const QString& entry = current[e][s];
         if ((entry.constData() == before.constData() && entry.size() == before.size()) ||
             entry == before) {
-            change = -1;
+            final = {-1, s};
             return;
         }
-        QString text = before;
-        change = qsizetype(changes_.size());
-        changes_.push_back({table, qint16(e), qint16(s), std::move(text)});
+        shared_.push_back({table, qint16(e), qint16(s), qint16(seen.previous)});
     }
 
     // True when the bytes that a text field of width code w may read (w + 2,
@@ -208,27 +213,41 @@ private:
     const QByteArray& image_;
     const SlotsInUse& used_;
     std::vector<TableRuns::TextChange>& changes_;
+    std::vector<TableRuns::SharedText>& shared_;
 };
 
-// The entry a text change is for (Tables or const Tables).
+// Entry `entry` of text table `table` in `slot` (Tables or const Tables).
 template <typename T>
-auto& Text_Entry(T& t, const TableRuns::TextChange& c) {
-    switch (c.table) {
-    case RunTarget::port_name: return t.port_name[c.entry][c.slot];
-    case RunTarget::ship_type_name: return t.ship_type_name[c.entry][c.slot];
-    case RunTarget::ship_name: return t.ship_name[c.entry][c.slot];
-    default: return t.char_name[c.entry][c.slot];
+auto& Text_Entry(T& t, RunTarget table, int entry, int slot) {
+    switch (table) {
+    case RunTarget::port_name: return t.port_name[entry][slot];
+    case RunTarget::ship_type_name: return t.ship_type_name[entry][slot];
+    case RunTarget::ship_name: return t.ship_name[entry][slot];
+    default: return t.char_name[entry][slot];
     }
+}
+
+// Both lists are in run order (port_name, char_name_first, ship_type_name,
+// ship_name), and inside a run by slot, then entry: found by halving.
+template <typename List>
+auto Find(const List& list, RunTarget table, int entry, int slot) {
+    const auto key = [](const auto& c) { return std::tuple(c.table, c.slot, c.entry); };
+    const auto wanted = std::tuple(table, qint16(slot), qint16(entry));
+    const auto it = std::lower_bound(list.begin(), list.end(), wanted,
+                                     [&](const auto& c, const auto& w) { return key(c) < w; });
+    return it != list.end() && key(*it) == wanted ? it : list.end();
 }
 
 }  // namespace
 
 void TableRuns::Read(const QByteArray& image, const SlotsInUse& used, const Tables& current) {
     std::vector<TextChange> changes;
+    std::vector<SharedText> shared;
     const auto slots_in_use = std::count(used.begin(), used.end(), true);
-    changes.reserve(std::size_t(slots_in_use) * (layout::kPortCount + layout::kShipTypeCount +
-                                                 layout::kShipCount + layout::kCharCount));
-    TextReader texts(image, used, changes);
+    const std::size_t texts_per_slot =
+        layout::kPortCount + layout::kShipTypeCount + layout::kShipCount + layout::kCharCount;
+    shared.reserve(std::size_t(slots_in_use) * texts_per_slot);
+    TextReader texts(image, used, changes, shared);
     for (int i = 0; i < layout::kTableRunCount; ++i) {
         const TableRun& run = layout::kTableRuns[i];
         switch (run.target) {
@@ -248,23 +267,25 @@ void TableRuns::Read(const QByteArray& image, const SlotsInUse& used, const Tabl
     image_ = image;
     used_ = used;
     changes_ = std::move(changes);
+    shared_ = std::move(shared);
 }
 
 const QString& TableRuns::Text(const Tables& current, RunTarget table, int entry, int slot) const {
-    // The changes are in run order (port_name, char_name_first,
-    // ship_type_name, ship_name), and inside a run by slot, then entry.
-    const auto key = [](const TextChange& c) { return std::tuple(c.table, c.slot, c.entry); };
-    const auto wanted = std::tuple(table, qint16(slot), qint16(entry));
-    const auto it = std::lower_bound(changes_.begin(), changes_.end(), wanted,
-                                     [&](const TextChange& c, const auto& w) { return key(c) < w; });
-    if (it != changes_.end() && key(*it) == wanted) return it->text;
-    return Text_Entry(current, TextChange{table, qint16(entry), qint16(slot), {}});
+    if (const auto c = Find(changes_, table, entry, slot); c != changes_.end()) return c->text;
+    if (const auto sh = Find(shared_, table, entry, slot); sh != shared_.end())
+        return Text(current, table, entry, sh->from_slot);
+    return Text_Entry(current, table, entry, slot);
 }
 
 void TableRuns::Take_Over(Tables& tables) {
     for (const TableRun& run : layout::kTableRuns) Store_Numbers(tables, image_, run, used_);
-    for (TextChange& c : changes_) Text_Entry(tables, c) = std::move(c.text);
+    for (TextChange& c : changes_) Text_Entry(tables, c.table, c.entry, c.slot) = std::move(c.text);
+    // An entry's earlier slot has its text by now: from changes_, from the
+    // current table, or from a shared text before it.
+    for (const SharedText& sh : shared_)
+        Text_Entry(tables, sh.table, sh.entry, sh.slot) = Text_Entry(tables, sh.table, sh.entry, sh.from_slot);
     changes_.clear();
+    shared_.clear();
 }
 
 }  // namespace mod_public

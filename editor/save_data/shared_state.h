@@ -117,11 +117,19 @@ public:
         qint16 slot;
         QString text;
     };
+    // An entry that takes the text the same entry has in an earlier slot.
+    struct SharedText {
+        layout::RunTarget table;
+        qint16 entry;
+        qint16 slot;
+        qint16 from_slot;
+    };
 
 private:
     QByteArray image_;
     SlotsInUse used_{};
-    std::vector<TextChange> changes_;
+    std::vector<TextChange> changes_;  // new texts
+    std::vector<SharedText> shared_;   // applied after changes_, in order
 };
 
 }  // namespace mod_public
