@@ -29,12 +29,12 @@ struct Fault {
 const Fault& fault() {
     static const Fault f = [] {
         Fault out;
-        const char* spec = std::getenv("TIDEWRIGHT_FAULT");
+        const char* request = std::getenv("TIDEWRIGHT_FAULT");
         out.folder = std::getenv("TIDEWRIGHT_FAULT_PATH");
-        if (!spec || !out.folder || !*out.folder) return out;
-        const char* colon = std::strchr(spec, ':');
+        if (!request || !out.folder || !*out.folder) return out;
+        const char* colon = std::strchr(request, ':');
         if (!colon) return out;
-        const std::size_t len = std::size_t(colon - spec);
+        const std::size_t len = std::size_t(colon - request);
         const char* what = colon + 1;
         static const struct {
             const char* name;
@@ -42,7 +42,7 @@ const Fault& fault() {
         } calls[] = {{"write", Call::Write}, {"fdatasync", Call::Fdatasync},
                      {"fsync", Call::Fsync}, {"close", Call::Close}, {"rename", Call::Rename}};
         for (const auto& c : calls)
-            if (std::strlen(c.name) == len && std::strncmp(spec, c.name, len) == 0) out.call = c.call;
+            if (std::strlen(c.name) == len && std::strncmp(request, c.name, len) == 0) out.call = c.call;
         static const struct {
             const char* name;
             int err;
