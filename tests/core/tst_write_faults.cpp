@@ -67,8 +67,17 @@ struct HelperRun {
     QString output;
 };
 
-// Runs the save helper once; `as_nobody` runs it as user nobody.
-HelperRun Run_Helper(const QStringList& args, const QProcessEnvironment& env, bool as_nobody = false) {
+// Runs the save helper once; `as_nobody` runs it as user nobody, from a copy
+// in `nobody_folder` (the build folder may lie where nobody cannot reach it).
+HelperRun Run_Helper(const QStringList& args, const QProcessEnvironment& env, bool as_nobody = false,
+                     const QString& nobody_folder = {}) {
+    QString program = QStringLiteral(TIDEWRIGHT_SAVE_HELPER);
+    if (as_nobody) {
+        const QString copy = nobody_folder + u"/save_helper"_s;
+        if (!QFile::exists(copy) && !QFile::copy(program, copy)) return {-1, u"cannot copy the helper"_s};
+        ::chmod(QFile::encodeName(copy).constData(), 0755);
+        program = copy;
+    }
     QProcess p;
     p.setProcessEnvironment(env);
     if (as_nobody)
@@ -76,8 +85,8 @@ HelperRun Run_Helper(const QStringList& args, const QProcessEnvironment& env, bo
             if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
                 ::_exit(3);
         });
-    p.start(QStringLiteral(TIDEWRIGHT_SAVE_HELPER), args);
-    if (!p.waitForFinished(60000)) return {};
+    p.start(program, args);
+    if (!p.waitForFinished(60000)) return {-1, p.errorString()};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).trimmed() +
                               QString::fromUtf8(p.readAllStandardError())};
 }
@@ -212,7 +221,7 @@ void TestWriteFaults::folderThatTakesNoNewFile() {
     QCOMPARE(::stat(path8.constData(), &before), 0);
 
     const HelperRun run = Run_Helper({u"once"_s, path, images.path() + u"/new"_s},
-                                     QProcessEnvironment::systemEnvironment(), root);
+                                     QProcessEnvironment::systemEnvironment(), root, images.path());
     QVERIFY2(run.exit_code == 0, qPrintable(run.output));
     // Written in place: the same file, the new image, the bytes past it kept.
     struct stat after;
