@@ -1,14 +1,18 @@
-// Loading a ten-slot game folder, against only reading its two files whole.
-// At the end the ratio of each load to the plain read is printed.
+// Loading a ten-slot game folder, against only reading its two files whole;
+// and the radix conversion of long numbers, against one ten times shorter.
+// At the end the ratio of each load to the plain read is printed, and how the
+// conversion's time grows with the length of its text.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <numeric>
 
 #include "demo_game.h"
+#include "mod_public.h"
 #include "save_data_load.h"
 
 namespace {
@@ -55,6 +59,17 @@ void BM_SaveDataLoadIntoEmptyState(benchmark::State& st) {
 }
 BENCHMARK(BM_SaveDataLoadIntoEmptyState);
 
+// Radix_Convert of a decimal text of range(0) digits into base 2.
+void BM_RadixConvert(benchmark::State& st) {
+    QString text;
+    for (int i = 0; i < st.range(0); ++i) text += QChar(u'1' + (i * 7) % 9);
+    for (auto _ : st) {
+        const QString bits = mod_public::Radix_Convert(text, 10, 2);
+        benchmark::DoNotOptimize(bits.constData());
+    }
+}
+BENCHMARK(BM_RadixConvert)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
 // Console output plus the ratio of each benchmark to BM_ReadBothFiles: of
 // the medians when repetitions are asked for, else of the single runs.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -64,18 +79,28 @@ public:
         for (const Run& r : runs) {
             const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
             if (r.error_occurred || (r.run_type == Run::RT_Aggregate && !median)) continue;
-            Timing& t = times_[r.run_name.function_name];
+            const std::string name = r.run_name.function_name +
+                                     (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+            Timing& t = times_[name];
             if (median || !t.median) t = {r.GetAdjustedRealTime(), median};
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         const auto base = times_.find("BM_ReadBothFiles");
-        if (base == times_.end() || base->second.time <= 0) return;
-        for (const auto& [name, t] : times_)
-            if (name != base->first)
-                std::printf("%s / BM_ReadBothFiles = %.2fx%s\n", name.c_str(),
-                            t.time / base->second.time, t.median ? " (medians)" : "");
+        if (base != times_.end() && base->second.time > 0)
+            for (const auto& [name, t] : times_)
+                if (name.rfind("BM_SaveDataLoad", 0) == 0)
+                    std::printf("%s / BM_ReadBothFiles = %.2fx%s\n", name.c_str(),
+                                t.time / base->second.time, t.median ? " (medians)" : "");
+        // Ten times the digits: 10x the time is linear, 100x quadratic.
+        const auto shorter = times_.find("BM_RadixConvert/20000");
+        const auto longer = times_.find("BM_RadixConvert/200000");
+        if (shorter != times_.end() && longer != times_.end() && shorter->second.time > 0) {
+            const double ratio = longer->second.time / shorter->second.time;
+            std::printf("BM_RadixConvert/200000 / BM_RadixConvert/20000 = %.1fx (time grows as n^%.2f)%s\n",
+                        ratio, std::log10(ratio), longer->second.median ? " (medians)" : "");
+        }
     }
 
 private:

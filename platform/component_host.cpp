@@ -167,9 +167,10 @@ bool locate(const ClassIdentity& c, Located* out, QString* error) {
 }
 
 // Loaded libraries stay loaded for the rest of the run: controls created
-// from them live as long as their windows.
+// from them live as long as their windows. The table is never destroyed, so
+// the loaders stay reachable to the end of the process.
 QPluginLoader* loaderFor(const QString& file) {
-    static QHash<QString, QPluginLoader*> loaders;
+    static auto& loaders = *new QHash<QString, QPluginLoader*>;
     QPluginLoader*& loader = loaders[file];
     if (!loader) loader = new QPluginLoader(file);
     return loader;

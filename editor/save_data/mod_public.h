@@ -2,7 +2,10 @@
 // read and written. Readers answer text (fields joined by "|", slot results
 // by "^", numbers as upper-case hex, most significant byte first).
 // A byte position outside an image throws CodecError (Kind::Range) and no
-// byte changes; Number_Write refuses a value outside the signed 32-bit range
+// byte changes; so does an impossible argument (a negative width code or last
+// index, a position past the 64-bit range, a run of more than
+// kLargestRunBytes, a base outside 2 to 36). Positions are computed without
+// overflow. Number_Write refuses a value outside the signed 32-bit range
 // (Kind::Overflow) before any byte changes.
 #pragma once
 
@@ -23,12 +26,19 @@ public:
     CodecError(Kind kind, const std::string& what, qint64 position = -1)
         : std::runtime_error(what), kind_(kind), position_(position) {}
     Kind kind() const { return kind_; }
-    // Range: the first byte position outside the image; -1 otherwise.
+    // Range: the first byte position outside the image (the nearest 64-bit
+    // number when that position lies past the 64-bit range); -1 for an
+    // impossible argument and for Overflow.
     qint64 position() const { return position_; }
 private:
     Kind kind_;
     qint64 position_;
 };
+
+// The most bytes one run may read, (last index + 1) × (width code + 1): far
+// above any run of the two files (the largest, the item texts, reads 12,500),
+// and small enough that a result is built in milliseconds.
+inline constexpr qint64 kLargestRunBytes = qint64(1) << 20;
 
 // --- On the shared state's images (state().save_bytes / state().mes_bytes) ---
 QString Hex_Fields_Read(qint64 start, qint32 w, qint32 stride, qint32 n);
@@ -39,6 +49,9 @@ QString Slot_Fields_Read(qint64 start, qint32 w, qint32 slot_stride, qint32 reco
 bool Number_Write(qint64 start, qint32 w, qint64 value);
 bool Text_Write(qint64 start, qint32 w, const QString& text);
 
+// Exact for texts of any length; a long text costs about n^1.6 steps
+// (divide and conquer with Karatsuba multiplication). Decimal_To_Radix takes
+// the ASCII digits 0 to 9 only (the empty text reads as 0).
 QString Radix_Convert(const QString& text, int from_base, int to_base);
 QString Radix_To_Decimal(const QString& text, int base);
 QString Decimal_To_Radix(const QString& text, int base);
@@ -64,9 +77,11 @@ std::vector<quint32> Number_Fields_List(const QByteArray& image, qint64 start, q
 quint32 Number_Read(const QByteArray& image, qint64 start, qint32 w);
 // Reads one text field directly (w: the reader's limit in bytes, less one).
 QString Text_Read(const QByteArray& image, qint64 start, qint32 w);
-// Decodes one text field into `out`, which must have room for w + 2 units;
-// answers the number of units written.
+// Decodes one text field into `out`, which must have room for
+// Text_Units_Bound(image, start, w) units (never more than w + 2); answers
+// the number of units written.
 qsizetype Text_Decode(const QByteArray& image, qint64 start, qint32 w, char16_t* out);
+qsizetype Text_Units_Bound(const QByteArray& image, qint64 start, qint32 w);
 // The flags of slot_flags, indexed by slot (item 9 - k of the text is slot k).
 std::array<bool, layout::kSlotCount> Slots_In_Use(const QString& slot_flags);
 

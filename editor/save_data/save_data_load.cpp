@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QVarLengthArray>
+#include <cstring>
+#include <exception>
+#include <new>
 
 #include "cp949.h"
 #include "mod_public.h"
@@ -78,15 +81,27 @@ private:
     std::array<qint16, layout::kSlotCount> hero_no_{};
     std::array<int, layout::kSlotCount> port_{};  // slot_port, for rows showing a port
     TableRuns runs_;
+    std::array<SlotRow, layout::kSlotCount> rows_;
 };
+
+// The text of one field, sharing `current` when that holds the same text.
+QString Text_Or_Same(const QByteArray& image, qint64 start, qint32 w, const QString& current) {
+    QVarLengthArray<char16_t, 256> buf(Text_Units_Bound(image, start, w));
+    const qsizetype n = Text_Decode(image, start, w, buf.data());
+    if (current.size() == n && std::memcmp(current.constData(), buf.data(), sizeof(char16_t) * n) == 0)
+        return current;
+    return QString(reinterpret_cast<const QChar*>(buf.data()), n);
+}
 
 QString NewLoad::Read(const LoadedState& current) {
     // Item texts: all 100 records; a record without a zero byte reads on into
     // the next one.
     try {
-        item_texts_ = Text_Fields_List(items_, layout::item_record.base,
-                                       layout::item_text.width_code, layout::item_record.stride,
-                                       layout::kItemCount - 1);
+        item_texts_.reserve(layout::kItemCount);
+        for (int i = 0; i < layout::kItemCount; ++i)
+            item_texts_.append(Text_Or_Same(items_, layout::item_record.field(i, layout::item_text),
+                                            layout::item_text.width_code,
+                                            current.item_texts.value(i)));
     } catch (const CodecError& e) {
         return Too_Short(item_name_, items_.size(), e.position() + 1,
                          QStringLiteral("아이템 설명을 모두 읽으려면 적어도"));
@@ -149,6 +164,21 @@ QString NewLoad::Read(const LoadedState& current) {
         return Too_Short(save_name_, save_.size(), e.position() + 1,
                          QStringLiteral("모두 읽으려면 적어도"));
     }
+
+    // The three columns of each slot row, made here so that taking the load
+    // over allocates nothing.
+    for (int i = 0; i < layout::kSlotCount; ++i) {
+        SlotRow& row = rows_[i];
+        row.date = used_[i] ? dates_[i] : Empty_Row_Date(i);
+        row.port = row.date.startsWith(kEmptyRowPrefix)
+                       ? kEmptyRowPort
+                       : runs_.Text(current.tables, layout::RunTarget::port_name, port_[i], i);
+        const int hero = hero_no_[i];
+        row.hero = hero == layout::kNoHero
+                       ? QString()
+                       : QStringLiteral("       %1  ").arg(hero, 2, 10, QChar(u'0')) +
+                             runs_.Text(current.tables, layout::RunTarget::char_name_first, hero, i);
+    }
     return {};
 }
 
@@ -160,19 +190,7 @@ void NewLoad::Take_Over(LoadedState& target) {
     target.item_texts = std::move(item_texts_);
     target.slot_flags = slot_flags_;
     target.hero_no = hero_no_;
-
-    // The three columns of each slot row.
-    for (int i = 0; i < layout::kSlotCount; ++i) {
-        SlotRow& row = target.rows[i];
-        row.date = used_[i] ? dates_[i] : Empty_Row_Date(i);
-        row.port = row.date.startsWith(kEmptyRowPrefix) ? kEmptyRowPort
-                                                         : target.tables.port_name[port_[i]][i];
-        const int hero = hero_no_[i];
-        row.hero = hero == layout::kNoHero
-                       ? QString()
-                       : QStringLiteral("       %1  ").arg(hero, 2, 10, QChar(u'0')) +
-                             target.tables.char_name[hero][i];
-    }
+    for (int i = 0; i < layout::kSlotCount; ++i) target.rows[i] = std::move(rows_[i]);
 }
 
 }  // namespace
@@ -191,14 +209,30 @@ bool Whole_File_Read(const QString& path, QByteArray& image, QString* fault) {
         return fail(QStringLiteral("%1 파일을 읽을 수 없습니다: %2").arg(name, file.errorString()));
     const qint64 size = file.size();
     if (size == 0) return fail(QStringLiteral("%1 파일이 비어 있습니다.").arg(name));
-    QByteArray bytes(size, Qt::Uninitialized);
-    if (file.read(bytes.data(), size) != size)
-        return fail(QStringLiteral("%1 파일을 읽을 수 없습니다: %2").arg(name, file.errorString()));
-    image = std::move(bytes);
+    // Checked before anything is allocated for the file.
+    if (size > layout::kLargestFileLength)
+        return fail(QStringLiteral("%1 파일이 너무 큽니다: 길이 %2바이트, 게임 파일은 %3바이트를 넘지 "
+                                   "않습니다.")
+                        .arg(name, QString::number(size), QString::number(layout::kLargestFileLength)));
+    try {
+        QByteArray bytes(size, Qt::Uninitialized);
+        const qint64 got = file.read(bytes.data(), size);
+        if (got < 0)
+            return fail(QStringLiteral("%1 파일을 읽을 수 없습니다: %2").arg(name, file.errorString()));
+        if (got != size)
+            return fail(QStringLiteral("%1 파일을 읽는 동안 길이가 바뀌었습니다: %2바이트 중 %3바이트만 "
+                                       "읽었습니다.")
+                            .arg(name, QString::number(size), QString::number(got)));
+        image = std::move(bytes);
+    } catch (const std::bad_alloc&) {
+        return fail(QStringLiteral("%1 파일을 읽을 메모리가 부족합니다.").arg(name));
+    }
     return true;
 }
 
-LoadResult Save_Data_Load(const QString& folder, LoadedState& target) {
+namespace {
+
+LoadResult Load(const QString& folder, LoadedState& target) {
     if (!cp949::available())
         return Fail(QStringLiteral("이 시스템에서는 한국어 코드 페이지(CP949)를 변환할 수 없어 "
                                    "게임 파일을 읽을 수 없습니다."));
@@ -222,35 +256,24 @@ LoadResult Save_Data_Load(const QString& folder, LoadedState& target) {
     return {true, {}};
 }
 
-LoadResult Save_Data_Load(const QString& folder) { return Save_Data_Load(folder, state()); }
+}  // namespace
 
-WriteResult Whole_File_Write(const QString& path, const QByteArray& image) {
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    auto fail = [&](const QString& why) {
-        return WriteResult{false, QStringLiteral("%1 파일을 저장하지 못했습니다: %2").arg(name, why)};
-    };
-    if (image.isEmpty()) return fail(QStringLiteral("저장할 세이브 데이터가 없습니다."));
-    // The owner's write bit, not the current user's access: a file marked
-    // read-only stays untouched even for a user who could write it anyway.
-    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
-        return fail(QStringLiteral("읽기 전용 파일입니다."));
-
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-    if (file.write(image) != image.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(why);
+LoadResult Save_Data_Load(const QString& folder, LoadedState& target) {
+    // Everything that can throw comes before Take_Over, which moves only; so
+    // `target` is untouched by any failure answered here.
+    try {
+        return Load(folder, target);
+    } catch (const std::bad_alloc&) {
+        return Fail(QStringLiteral("게임 파일을 읽을 메모리가 부족합니다."));
+    } catch (const CodecError& e) {
+        return Fail(QStringLiteral("게임 파일을 읽지 못했습니다: %1").arg(QString::fromLocal8Bit(e.what())));
+    } catch (const std::exception& e) {
+        return Fail(QStringLiteral("게임 파일을 읽지 못했습니다: %1").arg(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        return Fail(QStringLiteral("게임 파일을 읽지 못했습니다: 예상하지 못한 오류가 났습니다."));
     }
-    if (!file.commit()) return fail(file.errorString());
-    return {true, {}};
 }
 
-WriteResult Save_File_Write() {
-    const SharedState& s = state();
-    return Whole_File_Write(s.save_path + s.save_file_name, s.save_bytes);
-}
+LoadResult Save_Data_Load(const QString& folder) { return Save_Data_Load(folder, state()); }
 
 }  // namespace mod_public

@@ -188,6 +188,13 @@ constexpr qint64 Save_Length_Needed(int highest_slot) {
     return kSlotStride * highest_slot + kSlotBytesRead;
 }
 
+// The longest file a load reads. The game's save file holds at most ten
+// slots (333,400 bytes) and its item file 12,400 bytes; this leaves room for
+// bytes that another tool appends, while a file past it (not the game's) is
+// refused before anything is allocated for it.
+inline constexpr qint64 kLargestFileLength = qint64(4) << 20;
+static_assert(kLargestFileLength > kSlotStride * kSlotCount);
+
 // --- ITEM.MES ------------------------------------------------------------------
 inline constexpr Record item_record{0, 124, kItemCount};
 // The reader takes up to 125 bytes, so a full record reads one byte of the next.

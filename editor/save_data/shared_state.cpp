@@ -3,6 +3,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include "mod_public.h"
 
@@ -63,7 +64,7 @@ void Store_Numbers(Table& table, const QByteArray& image, const TableRun& run,
         if (!used[s]) continue;
         const uchar* p =
             reinterpret_cast<const uchar*>(image.constData()) + Slot_Base(s) + run.start;
-        const auto put = [&table, s, hero](qint32 e, quint32 v) {
+        const auto put = [&](qint32 e, quint32 v) {
             using Cell = typename Table::value_type::value_type;
             if constexpr (std::is_same_v<Cell, qint32>)
                 table[e][s] = qint32(v);
@@ -99,19 +100,28 @@ bool Same_Text(const QString& entry, const char16_t* units, qsizetype n) {
 class TextReader {
 public:
     TextReader(const QByteArray& image, const SlotsInUse& used,
-               std::vector<TableRuns::TextChange>& changes)
-        : image_(image), used_(used), changes_(changes) {}
+               std::vector<TableRuns::TextChange>& changes, std::vector<TableRuns::SharedText>& shared)
+        : image_(image), used_(used), changes_(changes), shared_(shared) {}
 
     template <typename Table>
     void Run(const Table& current, const TableRun& run) {
         QVarLengthArray<char16_t, 64> buf(run.width_code + 2);
+        Slots seen(current.size());
         for (int s = 0; s < layout::kSlotCount; ++s) {
             if (!used_[s]) continue;
-            qint64 a = Slot_Base(s) + run.start;
-            for (int e = 0; e < run.entries; ++e, a += run.stride) {
+            const qint64 slot_start = Slot_Base(s) + run.start;
+            for (int e = 0; e < run.entries; ++e) {
+                const qint64 a = slot_start + qint64(run.stride) * e;
+                if (seen.previous >= 0 &&
+                    Same_Bytes(a, Slot_Base(seen.previous) + run.start + qint64(run.stride) * e,
+                               run.width_code)) {
+                    Keep_Previous(current, seen, run.target, e, s);
+                    continue;
+                }
                 const qsizetype n = Text_Decode(image_, a, run.width_code, buf.data());
-                Keep(current[e][s], run.target, e, s, buf.data(), n);
+                Keep(current, seen, run.target, e, s, buf.data(), n);
             }
+            seen.previous = s;
         }
     }
 
@@ -119,48 +129,125 @@ public:
     void Names(const SlotTable<QString, layout::kCharCount>& current, const TableRun& first,
                const TableRun& last) {
         QVarLengthArray<char16_t, 64> buf(first.width_code + last.width_code + 5);
+        Slots seen(current.size());
         for (int s = 0; s < layout::kSlotCount; ++s) {
             if (!used_[s]) continue;
             for (int e = 0; e < first.entries; ++e) {
                 const qint64 base = Slot_Base(s) + qint64(first.stride) * e;
+                const qint64 before = base - Slot_Base(s) + Slot_Base(seen.previous);
+                if (seen.previous >= 0 &&
+                    Same_Bytes(base + first.start, before + first.start, first.width_code) &&
+                    Same_Bytes(base + last.start, before + last.start, last.width_code)) {
+                    Keep_Previous(current, seen, RunTarget::char_name_first, e, s);
+                    continue;
+                }
                 qsizetype n = Text_Decode(image_, base + first.start, first.width_code, buf.data());
                 buf[n++] = u' ';
                 n += Text_Decode(image_, base + last.start, last.width_code, buf.data() + n);
-                Keep(current[e][s], RunTarget::char_name_first, e, s, buf.data(), n);
+                Keep(current, seen, RunTarget::char_name_first, e, s, buf.data(), n);
             }
+            seen.previous = s;
         }
     }
 
 private:
-    void Keep(const QString& entry, RunTarget table, int e, int s, const char16_t* units,
-              qsizetype n) {
-        if (Same_Text(entry, units, n)) return;
+    // The slot in use read before, and where each entry's text for it stands:
+    // in changes_ (index), or in the current table at slot `slot`.
+    struct Final {
+        qsizetype change = -1;
+        int slot = -1;
+    };
+    struct Slots {
+        explicit Slots(std::size_t entries) : final(entries) {}
+        int previous = -1;
+        std::vector<Final> final;
+    };
+
+    template <typename Table>
+    const QString& Final_Text(const Table& current, const Final& f, int e) const {
+        return f.change >= 0 ? changes_[f.change].text : current[e][f.slot];
+    }
+
+    template <typename Table>
+    void Keep(const Table& current, Slots& seen, RunTarget table, int e, int s,
+              const char16_t* units, qsizetype n) {
+        Final& final = seen.final[e];
+        if (Same_Text(current[e][s], units, n)) {
+            final = {-1, s};
+            return;
+        }
+        if (seen.previous >= 0 && Same_Text(Final_Text(current, final, e), units, n)) {
+            shared_.push_back({table, qint16(e), qint16(s), qint16(seen.previous)});
+            return;
+        }
+        final = {qsizetype(changes_.size()), s};
         changes_.push_back({table, qint16(e), qint16(s),
                             QString(reinterpret_cast<const QChar*>(units), n)});
+    }
+
+    // The field holds the same bytes as in the slot read before: the same
+    // text, without decoding it again.
+    template <typename Table>
+    void Keep_Previous(const Table& current, Slots& seen, RunTarget table, int e, int s) {
+        Final& final = seen.final[e];
+        const QString& before = Final_Text(current, final, e);
+        const QString& entry = current[e][s];
+        if ((entry.constData() == before.constData() && entry.size() == before.size()) ||
+            entry == before) {
+            final = {-1, s};
+            return;
+        }
+        shared_.push_back({table, qint16(e), qint16(s), qint16(seen.previous)});
+    }
+
+    // True when the bytes that a text field of width code w may read (w + 2,
+    // a trail byte past its limit included) are the same at a and at b, both
+    // inside the image.
+    bool Same_Bytes(qint64 a, qint64 b, qint32 w) const {
+        const qint64 length = qint64(w) + 2;
+        const qint64 size = image_.size();
+        if (a < 0 || b < 0 || a > size - length || b > size - length) return false;
+        return std::memcmp(image_.constData() + a, image_.constData() + b, std::size_t(length)) == 0;
     }
 
     const QByteArray& image_;
     const SlotsInUse& used_;
     std::vector<TableRuns::TextChange>& changes_;
+    std::vector<TableRuns::SharedText>& shared_;
 };
 
-QString& Text_Entry(Tables& t, const TableRuns::TextChange& c) {
-    switch (c.table) {
-    case RunTarget::port_name: return t.port_name[c.entry][c.slot];
-    case RunTarget::ship_type_name: return t.ship_type_name[c.entry][c.slot];
-    case RunTarget::ship_name: return t.ship_name[c.entry][c.slot];
-    default: return t.char_name[c.entry][c.slot];
+// Entry `entry` of text table `table` in `slot` (Tables or const Tables).
+template <typename T>
+auto& Text_Entry(T& t, RunTarget table, int entry, int slot) {
+    switch (table) {
+    case RunTarget::port_name: return t.port_name[entry][slot];
+    case RunTarget::ship_type_name: return t.ship_type_name[entry][slot];
+    case RunTarget::ship_name: return t.ship_name[entry][slot];
+    default: return t.char_name[entry][slot];
     }
+}
+
+// Both lists are in run order (port_name, char_name_first, ship_type_name,
+// ship_name), and inside a run by slot, then entry: found by halving.
+template <typename List>
+auto Find(const List& list, RunTarget table, int entry, int slot) {
+    const auto key = [](const auto& c) { return std::tuple(c.table, c.slot, c.entry); };
+    const auto wanted = std::tuple(table, qint16(slot), qint16(entry));
+    const auto it = std::lower_bound(list.begin(), list.end(), wanted,
+                                     [&](const auto& c, const auto& w) { return key(c) < w; });
+    return it != list.end() && key(*it) == wanted ? it : list.end();
 }
 
 }  // namespace
 
 void TableRuns::Read(const QByteArray& image, const SlotsInUse& used, const Tables& current) {
     std::vector<TextChange> changes;
+    std::vector<SharedText> shared;
     const auto slots_in_use = std::count(used.begin(), used.end(), true);
-    changes.reserve(std::size_t(slots_in_use) * (layout::kPortCount + layout::kShipTypeCount +
-                                                 layout::kShipCount + layout::kCharCount));
-    TextReader texts(image, used, changes);
+    const std::size_t texts_per_slot =
+        layout::kPortCount + layout::kShipTypeCount + layout::kShipCount + layout::kCharCount;
+    shared.reserve(std::size_t(slots_in_use) * texts_per_slot);
+    TextReader texts(image, used, changes, shared);
     for (int i = 0; i < layout::kTableRunCount; ++i) {
         const TableRun& run = layout::kTableRuns[i];
         switch (run.target) {
@@ -180,12 +267,25 @@ void TableRuns::Read(const QByteArray& image, const SlotsInUse& used, const Tabl
     image_ = image;
     used_ = used;
     changes_ = std::move(changes);
+    shared_ = std::move(shared);
+}
+
+const QString& TableRuns::Text(const Tables& current, RunTarget table, int entry, int slot) const {
+    if (const auto c = Find(changes_, table, entry, slot); c != changes_.end()) return c->text;
+    if (const auto sh = Find(shared_, table, entry, slot); sh != shared_.end())
+        return Text(current, table, entry, sh->from_slot);
+    return Text_Entry(current, table, entry, slot);
 }
 
 void TableRuns::Take_Over(Tables& tables) {
     for (const TableRun& run : layout::kTableRuns) Store_Numbers(tables, image_, run, used_);
-    for (TextChange& c : changes_) Text_Entry(tables, c) = std::move(c.text);
+    for (TextChange& c : changes_) Text_Entry(tables, c.table, c.entry, c.slot) = std::move(c.text);
+    // An entry's earlier slot has its text by now: from changes_, from the
+    // current table, or from a shared text before it.
+    for (const SharedText& sh : shared_)
+        Text_Entry(tables, sh.table, sh.entry, sh.slot) = Text_Entry(tables, sh.table, sh.entry, sh.from_slot);
     changes_.clear();
+    shared_.clear();
 }
 
 }  // namespace mod_public

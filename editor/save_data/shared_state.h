@@ -94,7 +94,10 @@ constexpr qint64 Slot_Base(int slot) { return qint64(slot) * layout::kSlotStride
 using SlotsInUse = std::array<bool, layout::kSlotCount>;
 
 // The 91 table runs of one load, in two steps. Read() makes every run over
-// the slots in use of `image` and keeps the texts that differ from `current`;
+// the slots in use of `image` and keeps the texts that differ from `current`
+// (a text equal to the same entry's in the slot in use before shares it, as
+// the names of ports, ship types and most characters are the same in every
+// slot);
 // a field outside the image throws CodecError (Kind::Range) and nothing is
 // kept. Take_Over() then sets every entry of every slot in use of `tables`
 // (which must still hold what `current` held) and cannot fail. Entries of
@@ -103,6 +106,10 @@ class TableRuns {
 public:
     void Read(const QByteArray& image, const SlotsInUse& used, const Tables& current);
     void Take_Over(Tables& tables);
+    // Between the two: the text that entry `entry` of text table `table`
+    // (port_name, ship_type_name, ship_name, or char_name as char_name_first)
+    // will hold in `slot` after Take_Over().
+    const QString& Text(const Tables& current, layout::RunTarget table, int entry, int slot) const;
 
     struct TextChange {
         layout::RunTarget table;  // port_name, ship_type_name, ship_name or char_name_first
@@ -110,11 +117,19 @@ public:
         qint16 slot;
         QString text;
     };
+    // An entry that takes the text the same entry has in an earlier slot.
+    struct SharedText {
+        layout::RunTarget table;
+        qint16 entry;
+        qint16 slot;
+        qint16 from_slot;
+    };
 
 private:
     QByteArray image_;
     SlotsInUse used_{};
-    std::vector<TextChange> changes_;
+    std::vector<TextChange> changes_;  // new texts
+    std::vector<SharedText> shared_;   // applied after changes_, in order
 };
 
 }  // namespace mod_public

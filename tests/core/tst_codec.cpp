@@ -1,6 +1,8 @@
 // The field codec: number and text readers and writers, slot runs, radix
 // procedures and the code-page 949 conversion behind them.
+#include <QRandomGenerator>
 #include <QTest>
+#include <limits>
 
 #include "cp949.h"
 #include "mod_public.h"
@@ -47,6 +49,12 @@ private slots:
     void listFormsKeepSeparatorsInsideEntries();
     void radix_data();
     void radix();
+    void impossibleArgumentsFailWithRangeErrors_data();
+    void impossibleArgumentsFailWithRangeErrors();
+    void longFieldLimitsReadOnlyTheImage();
+    void radixLongNumbers_data();
+    void radixLongNumbers();
+    void radixRefusesImpossibleArguments();
 };
 
 void TestCodec::conversionAvailable() {
@@ -272,6 +280,184 @@ void TestCodec::radix() {
     QFETCH(QString, expected);
     QCOMPARE(Radix_Convert(text, from, to), expected);
     if (to == 10) QCOMPARE(Radix_To_Decimal(text, from), expected.isEmpty() ? u"0"_s : expected);
+}
+
+namespace {
+
+constexpr qint64 kMax64 = std::numeric_limits<qint64>::max();
+constexpr qint64 kMin64 = std::numeric_limits<qint64>::min();
+constexpr qint32 kMax32 = std::numeric_limits<qint32>::max();
+constexpr qint32 kMin32 = std::numeric_limits<qint32>::min();
+constexpr qint64 kNoPosition = -1;
+
+// One call of a codec procedure with the arguments of a test row.
+void Call(const QString& procedure, QByteArray& image, qint64 start, qint32 w, qint32 stride,
+          qint32 n) {
+    const QString slot_9 = QStringLiteral("1 0 0 0 0 0 0 0 0 0");
+    if (procedure == u"Hex_Fields_Read") Hex_Fields_Read(image, start, w, stride, n);
+    else if (procedure == u"Text_Fields_Read") Text_Fields_Read(image, start, w, stride, n);
+    else if (procedure == u"Mes_Texts_Read") Mes_Texts_Read(image, start, w, stride, n);
+    else if (procedure == u"Text_Fields_List") Text_Fields_List(image, start, w, stride, n);
+    else if (procedure == u"Number_Fields_List") Number_Fields_List(image, start, w, stride, n);
+    else if (procedure == u"Slot_Fields_Read numbers")
+        Slot_Fields_Read(image, start, w, stride, 1, n, true, slot_9);
+    else if (procedure == u"Slot_Fields_Read texts")
+        Slot_Fields_Read(image, start, w, stride, 1, n, false, slot_9);
+    else if (procedure == u"Number_Read") Number_Read(image, start, w);
+    else if (procedure == u"Text_Read") Text_Read(image, start, w);
+    else if (procedure == u"Number_Write") Number_Write(image, start, w, 1);
+    else if (procedure == u"Text_Write") Text_Write(image, start, w, u"가A"_s);
+    else QFAIL(qPrintable(u"no such procedure: "_s + procedure));
+}
+
+}  // namespace
+
+void TestCodec::impossibleArgumentsFailWithRangeErrors_data() {
+    QTest::addColumn<QString>("procedure");
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("stride");  // slot stride for Slot_Fields_Read
+    QTest::addColumn<int>("n");
+    QTest::addColumn<qint64>("position");  // kNoPosition: an argument, not a byte
+    // Starts near ±2^63: start + width and start + f × stride must not wrap.
+    QTest::newRow("Number_Write near 2^63")
+        << u"Number_Write"_s << kMax64 - 10 << 15 << 0 << 0 << kMax64 - 10;
+    QTest::newRow("Text_Write near 2^63") << u"Text_Write"_s << kMax64 - 5 << 12 << 0 << 0 << kMax64 - 5;
+    QTest::newRow("Hex_Fields_Read near 2^63")
+        << u"Hex_Fields_Read"_s << kMax64 - 3 << 7 << 0 << 0 << kMax64 - 3;
+    QTest::newRow("Text_Fields_Read near 2^63")
+        << u"Text_Fields_Read"_s << kMax64 - 3 << 15 << 0 << 0 << kMax64 - 3;
+    QTest::newRow("Number_Read near 2^63") << u"Number_Read"_s << kMax64 << 3 << 0 << 0 << kMax64;
+    QTest::newRow("Text_Read near 2^63") << u"Text_Read"_s << kMax64 - 1 << 4 << 0 << 0 << kMax64 - 1;
+    QTest::newRow("Hex_Fields_Read near -2^63")
+        << u"Hex_Fields_Read"_s << kMin64 << 0 << 1 << 3 << kMin64;
+    QTest::newRow("Mes_Texts_Read run from near 2^63")
+        << u"Mes_Texts_Read"_s << kMax64 - 100 << 0 << kMax32 << 1000 << kMax64 - 100;
+    // Only slot 9 is in use: its start, start + 9 × slot stride, passes ±2^63.
+    QTest::newRow("slot run passing 2^63")
+        << u"Slot_Fields_Read numbers"_s << kMax64 - 33340 * 3 << 0 << 33340 << 0 << kMax64;
+    QTest::newRow("slot run passing -2^63")
+        << u"Slot_Fields_Read texts"_s << kMin64 + 33340 * 3 << 0 << -33340 << 0 << kMin64;
+    QTest::newRow("last field far past the image")
+        << u"Hex_Fields_Read"_s << qint64(0) << 0 << kMax32 << 1000 << qint64(kMax32);
+    // Impossible widths and counts.
+    QTest::newRow("Hex_Fields_Read, width code -1") << u"Hex_Fields_Read"_s << qint64(0) << -1 << 1 << 0 << kNoPosition;
+    QTest::newRow("Text_Fields_Read, width code -1") << u"Text_Fields_Read"_s << qint64(0) << -1 << 1 << 3 << kNoPosition;
+    QTest::newRow("Text_Read, width code -2^31") << u"Text_Read"_s << qint64(0) << kMin32 << 0 << 0 << kNoPosition;
+    QTest::newRow("Number_Read, width code -1") << u"Number_Read"_s << qint64(0) << -1 << 0 << 0 << kNoPosition;
+    QTest::newRow("Number_Write, width code -1") << u"Number_Write"_s << qint64(0) << -1 << 0 << 0 << kNoPosition;
+    QTest::newRow("Text_Write, width code -2^31") << u"Text_Write"_s << qint64(0) << kMin32 << 0 << 0 << kNoPosition;
+    QTest::newRow("Slot_Fields_Read, width code -1")
+        << u"Slot_Fields_Read texts"_s << qint64(0) << -1 << 0 << 0 << kNoPosition;
+    QTest::newRow("Hex_Fields_Read, last index -1") << u"Hex_Fields_Read"_s << qint64(0) << 0 << 1 << -1 << kNoPosition;
+    QTest::newRow("Text_Fields_List, last index -2^31")
+        << u"Text_Fields_List"_s << qint64(0) << 0 << 1 << kMin32 << kNoPosition;
+    QTest::newRow("Slot_Fields_Read, last index -1")
+        << u"Slot_Fields_Read numbers"_s << qint64(0) << 0 << 0 << -1 << kNoPosition;
+    // Counts near 2^31 are refused before anything is allocated for them.
+    QTest::newRow("Text_Fields_List, 2^31 - 1 fields")
+        << u"Text_Fields_List"_s << qint64(0) << 0 << 1 << kMax32 - 1 << kNoPosition;
+    QTest::newRow("Number_Fields_List, 2^31 - 1 fields")
+        << u"Number_Fields_List"_s << qint64(0) << 0 << 1 << kMax32 - 1 << kNoPosition;
+    QTest::newRow("Hex_Fields_Read, one field 2^31 times")
+        << u"Hex_Fields_Read"_s << qint64(0) << 0 << 0 << kMax32 - 1 << kNoPosition;
+    QTest::newRow("Text_Fields_Read, one field 2^31 times")
+        << u"Text_Fields_Read"_s << qint64(0) << 3 << 0 << kMax32 - 1 << kNoPosition;
+}
+
+void TestCodec::impossibleArgumentsFailWithRangeErrors() {
+    QFETCH(QString, procedure);
+    QFETCH(qint64, start);
+    QFETCH(int, w);
+    QFETCH(int, stride);
+    QFETCH(int, n);
+    QFETCH(qint64, position);
+    const QByteArray before = QByteArray(60, 'A') + QByteArray(4, '\0');
+    QByteArray image = before;
+    try {
+        Call(procedure, image, start, w, stride, n);
+        QFAIL("no CodecError thrown");
+    } catch (const CodecError& e) {
+        QCOMPARE(e.kind(), CodecError::Kind::Range);
+        QCOMPARE(e.position(), position);
+    }
+    QCOMPARE(image, before);
+}
+
+void TestCodec::longFieldLimitsReadOnlyTheImage() {
+    // A reader's limit far past the image is fine while the text ends inside it.
+    const QByteArray image("AB\0CD\0", 6);
+    QCOMPARE(Text_Read(image, 0, kMax32), u"AB"_s);
+    QCOMPARE(Text_Fields_Read(image, 0, kMax32 - 1, 3, 1), u"AB|CD"_s);
+    QCOMPARE(Fails_With([&] { Text_Read(QByteArray("ABC"), 1, kMax32); }), CodecError::Kind::Range);
+}
+
+namespace {
+
+QString Random_Digits(int count, int base, quint32 seed) {
+    QRandomGenerator dice(seed);
+    QString out;
+    for (int i = 0; i < count; ++i)
+        out += QChar(u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[dice.bounded(i == 0 ? 1 : 0, base)]);
+    return out;
+}
+
+// Hexadecimal digits as binary ones, four bits each, without leading zeros.
+QString Hex_As_Binary(const QString& hex) {
+    QString out;
+    for (const QChar c : hex)
+        out += u"%1"_s.arg(QString(c).toInt(nullptr, 16), 4, 2, QChar(u'0'));
+    while (out.startsWith(u'0')) out.remove(0, 1);
+    return out;
+}
+
+}  // namespace
+
+void TestCodec::radixLongNumbers_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("expected");
+    const QString hex = Random_Digits(6000, 16, 1);
+    QTest::newRow("2^12000 from base 2 to 16")
+        << u"1"_s + QString(12000, u'0') << 2 << 16 << u"1"_s + QString(3000, u'0');
+    QTest::newRow("6000 hex digits to base 2") << hex << 16 << 2 << Hex_As_Binary(hex);
+    QTest::newRow("24000 binary digits to base 16") << Hex_As_Binary(hex) << 2 << 16 << hex;
+    // Digits at or above the base carry: Z is 35 and "-" 36 in any base.
+    QTest::newRow("Z × 9000 in base 10")
+        << QString(9000, u'Z') << 10 << 10 << u"3"_s + QString(8999, u'8') + u"5"_s;
+    QTest::newRow("- × 9000 in base 10")
+        << QString(9000, u'-') << 10 << 10 << u"3"_s + QString(8999, u'9') + u"6"_s;
+    QTest::newRow("leading zeros dropped")
+        << QString(5000, u'0') + u"7"_s << 10 << 2 << u"111"_s;
+    for (const int base : {3, 7, 10, 36}) {
+        const QString decimal = Random_Digits(20000, 10, quint32(base));
+        QTest::addRow("20000 decimal digits through base %d and back", base)
+            << Radix_Convert(decimal, 10, base) << base << 10 << decimal;
+    }
+}
+
+void TestCodec::radixLongNumbers() {
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, expected);
+    QCOMPARE(Radix_Convert(text, from, to), expected);
+    // The two halves give the same digits.
+    QCOMPARE(Decimal_To_Radix(Radix_To_Decimal(text, from), to), expected);
+}
+
+void TestCodec::radixRefusesImpossibleArguments() {
+    for (const int base : {-5, 0, 1, 37}) {
+        QCOMPARE(Fails_With([&] { Radix_Convert(u"5"_s, base, 2); }), CodecError::Kind::Range);
+        QCOMPARE(Fails_With([&] { Radix_Convert(u"5"_s, 10, base); }), CodecError::Kind::Range);
+        QCOMPARE(Fails_With([&] { Radix_To_Decimal(u"5"_s, base); }), CodecError::Kind::Range);
+        QCOMPARE(Fails_With([&] { Decimal_To_Radix(u"5"_s, base); }), CodecError::Kind::Range);
+    }
+    // Decimal_To_Radix takes a whole decimal number: no sign, no other digits.
+    for (const QString& text : {u"-5"_s, u"12a"_s, u"1 2"_s, u"\u0663"_s})
+        QCOMPARE(Fails_With([&] { Decimal_To_Radix(text, 2); }), CodecError::Kind::Range);
+    QCOMPARE(Decimal_To_Radix(QString(), 2), QString());
 }
 
 QTEST_GUILESS_MAIN(TestCodec)

@@ -56,6 +56,16 @@ void Mark_Slot(SaveBuilder& b, int s, const QString& tag) {
         .number(s, fleet_place_field(4, 9, fleet_crew), fleet_crew.width_code, quint32(2000 + s));
 }
 
+// The state after loading a folder with slots 0 and 6, for a load that fails.
+std::unique_ptr<LoadedState> Earlier_Load() {
+    SaveBuilder good;
+    Mark_Slot(good, 0, u"첫"_s);
+    Mark_Slot(good, 6, u"여섯"_s);
+    auto s = Empty_State();
+    Load(good.build(), *s, ItemBuilder().text(3, u"설명"_s).build());
+    return s;
+}
+
 }  // namespace
 
 class TestLoad : public QObject {
@@ -75,6 +85,9 @@ private slots:
     void failedLoadLeavesStateWhole_data();
     void failedLoadLeavesStateWhole();
     void fileNamesMatchIgnoringCase();
+    void textsAlikeAcrossSlots();
+    void hugeFilesAreRefused_data();
+    void hugeFilesAreRefused();
 };
 
 void TestLoad::lengthNeeded_data() {
@@ -329,11 +342,7 @@ void TestLoad::failedLoadLeavesStateWhole() {
     QFETCH(QByteArray, save);
     QFETCH(QByteArray, items);
     QFETCH(QStringList, says);
-    SaveBuilder good;
-    Mark_Slot(good, 0, u"첫"_s);
-    Mark_Slot(good, 6, u"여섯"_s);
-    auto s = Empty_State();
-    Load(good.build(), *s, ItemBuilder().text(3, u"설명"_s).build());
+    const auto s = Earlier_Load();
     const auto before = std::make_unique<LoadedState>(*s);
 
     const Folder bad(save, items);
@@ -360,6 +369,72 @@ void TestLoad::fileNamesMatchIgnoringCase() {
     const LoadResult r2 = Save_Data_Load(twice.path(), *s);
     QVERIFY(!r2.ok);
     QVERIFY2(r2.error.contains(u"VELTAR2.DAT"_s), qPrintable(r2.error));
+}
+
+void TestLoad::textsAlikeAcrossSlots() {
+    // Slots 0 to 3 hold the same names, as a real save does; each load must
+    // still give every slot its own texts when one slot's differ.
+    const auto names = [](const QString& ship, const QByteArray& after_zero) {
+        SaveBuilder b;
+        for (int s = 0; s < 4; ++s)
+            b.slot(s, u"1522년"_s, 2)
+                .text(s, port_names, 2, port_name, u"바람항"_s)
+                .text(s, char_record, 5, char_f_name, u"하윤"_s)
+                .text(s, char_record, 5, char_l_name, u"한"_s)
+                .text(s, ship_record, 1, ship_name, u"푸른물결호"_s);
+        b.text(2, ship_record, 1, ship_name, ship);
+        // Bytes after the zero byte differ in slot 3: the text is the same.
+        b.raw(Slot_Base(3) + port_names.field(2, port_name) + 10, after_zero);
+        return b.build();
+    };
+    auto s = Empty_State();
+    Load(names(u"붉은돛호"_s, "zz"), *s);
+    for (int slot = 0; slot < 4; ++slot) {
+        QCOMPARE(s->tables.port_name[2][slot], u"바람항"_s);
+        QCOMPARE(s->tables.char_name[5][slot], u"하윤 한"_s);
+        QCOMPARE(s->tables.ship_name[1][slot], slot == 2 ? u"붉은돛호"_s : u"푸른물결호"_s);
+    }
+    Load(names(u"푸른물결호"_s, "y"), *s);
+    for (int slot = 0; slot < 4; ++slot) QCOMPARE(s->tables.ship_name[1][slot], u"푸른물결호"_s);
+    Load(names(u"하얀"_s, "x"), *s);
+    QCOMPARE(s->tables.ship_name[1][1], u"푸른물결호"_s);
+    QCOMPARE(s->tables.ship_name[1][2], u"하얀"_s);
+    QCOMPARE(s->tables.ship_name[1][3], u"푸른물결호"_s);
+    QCOMPARE(s->rows[3].port, u"바람항"_s);
+}
+
+void TestLoad::hugeFilesAreRefused_data() {
+    QTest::addColumn<QString>("file");  // the one made long
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("save file at the largest length") << u"VELTAR2.DAT"_s << kLargestFileLength << true;
+    QTest::newRow("save file one byte longer") << u"VELTAR2.DAT"_s << kLargestFileLength + 1 << false;
+    QTest::newRow("item file one byte longer") << u"ITEM.MES"_s << kLargestFileLength + 1 << false;
+    QTest::newRow("64 GiB save file") << u"VELTAR2.DAT"_s << (qint64(64) << 30) << false;
+}
+
+void TestLoad::hugeFilesAreRefused() {
+    QFETCH(QString, file);
+    QFETCH(qint64, length);
+    QFETCH(bool, ok);
+    const auto s = Earlier_Load();
+    const auto before = std::make_unique<LoadedState>(*s);
+
+    // Lengthened without writing: the bytes past the end read as zeros.
+    const Folder folder(SaveBuilder().slot(9, u"d"_s).build());
+    QFile long_file(folder.path() + file);
+    if (!long_file.resize(length))
+        QSKIP(qPrintable(u"this file system cannot hold a file of %1 bytes"_s.arg(length)));
+    const LoadResult r = Save_Data_Load(folder.path(), *s);
+    QCOMPARE(r.ok, ok);
+    if (ok) {
+        QCOMPARE(s->save_bytes.size(), length);
+        return;
+    }
+    QVERIFY2(r.error.contains(file) && r.error.contains(u"너무 큽니다"_s) &&
+                 r.error.contains(QString::number(length)),
+             qPrintable(r.error));
+    QVERIFY(*s == *before);
 }
 
 QTEST_GUILESS_MAIN(TestLoad)

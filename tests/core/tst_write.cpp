@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "demo_game.h"
 #include "mod_public.h"
 #include "save_builder.h"
@@ -39,6 +42,11 @@ private slots:
     void roundTripIsByteIdentical();
     void saveChangesOnlyTheEditedFields();
     void failuresAreReported();
+    void bytesPastTheImageAreKept();
+    void ownerGroupAndModeAreKept_data();
+    void ownerGroupAndModeAreKept();
+    void aLeftoverIsRemoved();
+    void aLinkStaysALink();
 };
 
 void TestWrite::roundTripIsByteIdentical_data() {
@@ -104,7 +112,8 @@ void TestWrite::failuresAreReported() {
         }
         const WriteResult w = Whole_File_Write(path, image);
         QVERIFY(!w.ok);
-        QVERIFY2(w.error.contains(u"VELTAR2.DAT"_s), qPrintable(w.error));
+        QVERIFY2(w.error.contains(u"VELTAR2.DAT"_s) && w.error.contains(u"폴더가 없습니다"_s),
+                 qPrintable(w.error));
         QVERIFY(!QFileInfo::exists(QFileInfo(path).path()));
     }
     QTemporaryDir dir;
@@ -112,6 +121,7 @@ void TestWrite::failuresAreReported() {
         QVERIFY(QDir(dir.path()).mkdir(u"VELTAR2.DAT"_s));
         const WriteResult w = Whole_File_Write(dir.path() + u"/VELTAR2.DAT"_s, image);
         QVERIFY(!w.ok);
+        QVERIFY2(w.error.contains(u"같은 이름의 폴더"_s), qPrintable(w.error));
         QVERIFY(QFileInfo(dir.path() + u"/VELTAR2.DAT"_s).isDir());
     }
     {   // Nothing loaded: an empty image never replaces a save file.
@@ -119,6 +129,7 @@ void TestWrite::failuresAreReported() {
         QVERIFY(fixtures::Write_Folder(dir.path(), image, QByteArray(), u"other.dat"_s));
         const WriteResult w = Whole_File_Write(path, QByteArray());
         QVERIFY(!w.ok);
+        QVERIFY2(w.error.contains(u"저장할 세이브 데이터가 없습니다"_s), qPrintable(w.error));
         QCOMPARE(Read(path), image);
     }
     {   // A file marked read-only stays as it is, whoever runs the editor.
@@ -129,9 +140,91 @@ void TestWrite::failuresAreReported() {
         changed[0] = char(~changed[0]);
         const WriteResult w = Whole_File_Write(path, changed);
         QVERIFY(!w.ok);
-        QVERIFY2(w.error.contains(u"locked.dat"_s), qPrintable(w.error));
+        QVERIFY2(w.error.contains(u"locked.dat"_s) && w.error.contains(u"읽기 전용"_s),
+                 qPrintable(w.error));
         QCOMPARE(Read(path), image);
     }
+    // Nothing is left behind by any of them.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({u"locked.dat"_s, u"other.dat"_s}));
+}
+
+void TestWrite::bytesPastTheImageAreKept() {
+    // Another program lengthened the file since the load: the save writes the
+    // image over the file's first bytes and keeps the rest.
+    QTemporaryDir dir;
+    const QString path = dir.path() + u"/VELTAR2.DAT"_s;
+    const QByteArray image = fixtures::Demo_Save({0});
+    const QByteArray tail = QByteArray("appended by another tool") + QByteArray(70000, '\x5a');
+    QVERIFY(fixtures::Write_Folder(dir.path(), image + tail, QByteArray()));
+    QByteArray edited = image;
+    Number_Write(edited, hero_money.offset, hero_money.width_code, 4242);
+    const WriteResult w = Whole_File_Write(path, edited);
+    QVERIFY2(w.ok, qPrintable(w.error));
+    QCOMPARE(Read(path), edited + tail);
+}
+
+void TestWrite::ownerGroupAndModeAreKept_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("other_owner");
+    QTest::newRow("mode 0640") << 0640 << false;
+    QTest::newRow("mode 0666") << 0666 << false;
+    QTest::newRow("mode 0600, another owner and group") << 0600 << true;
+}
+
+void TestWrite::ownerGroupAndModeAreKept() {
+    QFETCH(int, mode);
+    QFETCH(bool, other_owner);
+    if (other_owner && ::geteuid() != 0) QSKIP("giving a file another owner needs root");
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.path() + u"/VELTAR2.DAT"_s);
+    const QByteArray image = fixtures::Demo_Save({0});
+    QVERIFY(fixtures::Write_Folder(dir.path(), image, QByteArray()));
+    const uid_t uid = other_owner ? 4321 : ::geteuid();
+    const gid_t gid = other_owner ? 4322 : ::getegid();
+    QCOMPARE(::chown(path.constData(), uid, gid), 0);
+    QCOMPARE(::chmod(path.constData(), mode_t(mode)), 0);
+
+    QByteArray edited = image;
+    Number_Write(edited, hero_title.offset, hero_title.width_code, 7);
+    const WriteResult w = Whole_File_Write(QFile::decodeName(path), edited);
+    QVERIFY2(w.ok, qPrintable(w.error));
+    struct stat st;
+    QCOMPARE(::stat(path.constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), mode);
+    QCOMPARE(st.st_uid, uid);
+    QCOMPARE(st.st_gid, gid);
+    QCOMPARE(Read(QFile::decodeName(path)), edited);
+}
+
+void TestWrite::aLeftoverIsRemoved() {
+    // A save that was cut off left its temporary file; the next save takes
+    // its place, and no other file is ever left.
+    QTemporaryDir dir;
+    const QString path = dir.path() + u"/VELTAR2.DAT"_s;
+    const QByteArray image = fixtures::Demo_Save({0});
+    QVERIFY(fixtures::Write_Folder(dir.path(), image, QByteArray()));
+    QVERIFY(fixtures::Write_Folder(dir.path(), QByteArray(5000, 'x'), QByteArray(),
+                                   QFileInfo(Save_Temporary_Path(path)).fileName()));
+    QVERIFY(Whole_File_Write(path, image).ok);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"VELTAR2.DAT"_s});
+    QCOMPARE(Read(path), image);
+}
+
+void TestWrite::aLinkStaysALink() {
+    // A save file that is a link: the file it names gets the image.
+    QTemporaryDir dir;
+    const QByteArray image = fixtures::Demo_Save({0});
+    QVERIFY(QDir(dir.path()).mkdir(u"real"_s));
+    QVERIFY(fixtures::Write_Folder(dir.path() + u"/real"_s, image, QByteArray()));
+    const QString link = dir.path() + u"/VELTAR2.DAT"_s;
+    QVERIFY(QFile::link(u"real/VELTAR2.DAT"_s, link));
+    QByteArray edited = image;
+    Number_Write(edited, hero_title.offset, hero_title.width_code, 3);
+    const WriteResult w = Whole_File_Write(link, edited);
+    QVERIFY2(w.ok, qPrintable(w.error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(Read(dir.path() + u"/real/VELTAR2.DAT"_s), edited);
 }
 
 QTEST_GUILESS_MAIN(TestWrite)
