@@ -14,6 +14,12 @@ Q_DECLARE_METATYPE(editortest::MoveCase)
 
 namespace editortest {
 
+using uitest::bar;
+using uitest::click;
+using uitest::labelText;
+using uitest::list;
+using uitest::rowTexts;
+
 namespace {
 const QString kDone = uitest::doneText();
 }
@@ -23,9 +29,9 @@ RecordEditorTests::RecordEditorTests(RecordEditor editor) : e_(std::move(editor)
 RecordEditorTests::~RecordEditorTests() = default;
 
 std::unique_ptr<QWidget> RecordEditorTests::openEditor(const QList<std::pair<int, Values>>& records) {
-    slot_ = std::make_unique<OpenSlot>();
-    if (!slot_->open(e_.image(records), e_.slot)) return nullptr;
-    std::unique_ptr<QWidget> w = e_.make(slot_->main());
+    frm_main* m = case_.openSlot(e_.image(records), e_.slot);
+    if (!m) return nullptr;
+    std::unique_ptr<QWidget> w = e_.make(m);
     w->show();
     return w;
 }
@@ -62,15 +68,13 @@ qint64 RecordEditorTests::fieldPos(int row, int field) const {
     return layout::kSlotStride * e_.slot + e_.record.field(row, e_.fields[field].field);
 }
 
-const QList<uitest::MessageLog::Message>& RecordEditorTests::messages() const {
-    return slot_->log().messages();
-}
-
 void RecordEditorTests::initTestCase() {
     component::setLibraryDir(QStringLiteral(TIDEWRIGHT_PLUGIN_DIR));
 }
 
-void RecordEditorTests::cleanup() { slot_.reset(); }
+void RecordEditorTests::init() { QVERIFY(case_.begin()); }
+
+void RecordEditorTests::cleanup() { case_.end(); }
 
 void RecordEditorTests::window_design_data() {
     QTest::addColumn<QString>("control");
@@ -85,8 +89,9 @@ void RecordEditorTests::window_design() {
     QFETCH(QString, text);
     const std::unique_ptr<QWidget> w = openEditor();
     QVERIFY(w);
-    checkWindow(w.get(), e_.caption, e_.width_twips, e_.height_twips);
-    checkControl(w.get(), control, twips, text);
+    uitest::checkEditorWindow(w.get(), e_.caption, e_.width_twips, e_.height_twips);
+    if (QTest::currentTestFailed()) return;
+    uitest::checkControl(w.get(), control, twips, text);
 }
 
 void RecordEditorTests::bar_limits_data() {
@@ -98,11 +103,7 @@ void RecordEditorTests::bar_limits() {
     const std::unique_ptr<QWidget> w = openEditor();
     QVERIFY(w);
     const EditedField& f = e_.fields[field];
-    const platform::HScrollBar* b = bar(w.get(), f.bar);
-    QCOMPARE(b->minimum(), 0);
-    QCOMPARE(b->maximum(), f.max);
-    QCOMPARE(b->singleStep(), f.small_step);
-    QCOMPARE(b->pageStep(), f.large_step);
+    uitest::checkBar(w.get(), f.bar, 0, f.max, f.small_step, f.large_step);
 }
 
 // The slot's names in record order, none selected, every label "0" and
@@ -132,16 +133,14 @@ void RecordEditorTests::selection_shows_stored() {
     if (!c.before.isEmpty()) records.append({before, c.before});
     const std::unique_ptr<QWidget> w = openEditor(records);
     QVERIFY(w);
-    const QByteArray file = slot_->fileBytes();
+    const QByteArray file = case_.fileBytes();
     if (!c.before.isEmpty()) select(w.get(), before);
     select(w.get(), e_.row);
     checkShown(w.get(), c.stored, c.positions);
 
     save(w.get());
-    QCOMPARE(messages().size(), 1);
-    QCOMPARE(messages()[0].text, kDone);
-    QCOMPARE(messages()[0].icon, platform::MsgIcon::Information);
-    QVERIFY(slot_->fileBytes() == file);
+    uitest::checkSaveDone(case_.log());
+    QVERIFY(case_.fileBytes() == file);
     QCOMPARE(tableValues(e_.row), c.stored);
 }
 
@@ -150,7 +149,7 @@ void RecordEditorTests::selection_shows_stored() {
 void RecordEditorTests::save_of_every_row_keeps_file() {
     const std::unique_ptr<QWidget> w = openEditor();
     QVERIFY(w);
-    const QByteArray file = slot_->fileBytes();
+    const QByteArray file = case_.fileBytes();
     const mod_public::Tables tables = mod_public::state().tables;
     for (int r = 0; r < e_.names.size(); ++r) {
         select(w.get(), r);
@@ -158,7 +157,7 @@ void RecordEditorTests::save_of_every_row_keeps_file() {
     }
     QCOMPARE(messages().size(), e_.names.size());
     for (const uitest::MessageLog::Message& m : messages()) QCOMPARE(m.text, kDone);
-    QVERIFY(slot_->fileBytes() == file);
+    QVERIFY(case_.fileBytes() == file);
     QVERIFY(mod_public::state().save_bytes == file);
     QVERIFY(mod_public::state().tables == tables);
 }
@@ -173,17 +172,16 @@ void RecordEditorTests::moved_bar_shows_and_saves() {
     QFETCH(MoveCase, c);
     const std::unique_ptr<QWidget> w = openEditor({{e_.row, c.stored}});
     QVERIFY(w);
-    const QByteArray before = slot_->fileBytes();
+    const QByteArray before = case_.fileBytes();
     select(w.get(), e_.row);
     moveBar(w.get(), c.field, c.position);
     QCOMPARE(labelText(w.get(), e_.fields[c.field].label), c.shown);
 
     save(w.get());
-    QCOMPARE(messages().size(), 1);
-    QCOMPARE(messages()[0].text, kDone);
+    uitest::checkSaveDone(case_.log());
     QByteArray expected = before;
     expected.replace(fieldPos(e_.row, c.field), c.bytes.size(), c.bytes);
-    QVERIFY(slot_->fileBytes() == expected);
+    QVERIFY(case_.fileBytes() == expected);
     QVERIFY(mod_public::state().save_bytes == expected);
     Values table = c.stored;
     table[c.field] = 0;
@@ -196,7 +194,7 @@ void RecordEditorTests::moved_bar_shows_and_saves() {
 void RecordEditorTests::save_writes_record_bytes() {
     const std::unique_ptr<QWidget> w = openEditor({{e_.row, e_.example_stored}});
     QVERIFY(w);
-    const QByteArray before = slot_->fileBytes();
+    const QByteArray before = case_.fileBytes();
     const mod_public::Tables tables = mod_public::state().tables;
     select(w.get(), e_.row);
     for (int i = 0; i < e_.fields.size(); ++i) moveBar(w.get(), i, e_.example_positions[i]);
@@ -204,15 +202,12 @@ void RecordEditorTests::save_writes_record_bytes() {
     for (const EditedField& f : e_.fields) shown << labelText(w.get(), f.label);
 
     save(w.get());
-    QCOMPARE(messages().size(), 1);
-    QCOMPARE(messages()[0].text, kDone);
-    const QByteArray after = slot_->fileBytes();
-    QCOMPARE(after.size(), before.size());
+    uitest::checkSaveDone(case_.log());
+    const QByteArray after = case_.fileBytes();
     const qint64 start = layout::kSlotStride * e_.slot + e_.record.at(e_.row);
     const qint64 length = e_.example_bytes.size();
     QCOMPARE(after.mid(start, length), e_.example_bytes);
-    for (const qint64 at : fixtures::differingBytes(before, after))
-        QVERIFY2(at >= start && at < start + length, qPrintable(QString::number(at)));
+    uitest::checkChangedWithin(before, after, start, length);
     QVERIFY(mod_public::state().save_bytes == after);
 
     // Each entry holds what its label showed.
@@ -235,13 +230,13 @@ void RecordEditorTests::save_without_row_does_nothing() {
     QFETCH(bool, tabIn);
     const std::unique_ptr<QWidget> w = openEditor();
     QVERIFY(w);
-    const QByteArray file = slot_->fileBytes();
+    const QByteArray file = case_.fileBytes();
     const mod_public::Tables tables = mod_public::state().tables;
     if (tabIn) list(w.get(), e_.list)->setFocus(Qt::TabFocusReason);
     QCOMPARE(list(w.get(), e_.list)->listIndex(), -1);
     save(w.get());
     QVERIFY(messages().isEmpty());
-    QVERIFY(slot_->fileBytes() == file);
+    QVERIFY(case_.fileBytes() == file);
     QVERIFY(mod_public::state().save_bytes == file);
     QVERIFY(mod_public::state().tables == tables);
 }
@@ -258,7 +253,7 @@ void RecordEditorTests::unsaved_move_is_dropped() {
     QFETCH(QString, then);
     const std::unique_ptr<QWidget> w = openEditor();
     QVERIFY(w);
-    const QByteArray file = slot_->fileBytes();
+    const QByteArray file = case_.fileBytes();
     const mod_public::Tables tables = mod_public::state().tables;
     select(w.get(), e_.row);
     const QString label = labelText(w.get(), e_.fields[e_.edit].label);
@@ -276,7 +271,7 @@ void RecordEditorTests::unsaved_move_is_dropped() {
     }
     QCOMPARE(w->isVisible(), then == "row");
     QVERIFY(messages().isEmpty());
-    QVERIFY(slot_->fileBytes() == file);
+    QVERIFY(case_.fileBytes() == file);
     QVERIFY(mod_public::state().save_bytes == file);
     QVERIFY(mod_public::state().tables == tables);
 }
@@ -305,17 +300,16 @@ void RecordEditorTests::saved_values_show_again() {
 void RecordEditorTests::read_only_file_fails() {
     const std::unique_ptr<QWidget> w = openEditor();
     QVERIFY(w);
-    const QByteArray file = slot_->fileBytes();
-    QVERIFY(QFile::setPermissions(slot_->saveFile(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const QByteArray file = case_.fileBytes();
+    QVERIFY(QFile::setPermissions(case_.folder().saveFile(),
+                                  QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     select(w.get(), e_.row);
     moveBar(w.get(), e_.edit, e_.position);
     save(w.get());
-    QCOMPARE(messages().size(), 1);
-    QCOMPARE(messages()[0].icon, platform::MsgIcon::Error);
+    uitest::checkSaveFailed(case_.log());
     QVERIFY2(messages()[0].text.contains(QStringLiteral("읽기 전용 파일입니다.")),
              qPrintable(messages()[0].text));
-    QVERIFY(!messages()[0].text.contains(kDone));
-    QVERIFY(slot_->fileBytes() == file);
+    QVERIFY(case_.fileBytes() == file);
     const QByteArray& image = mod_public::state().save_bytes;
     QCOMPARE(fixtures::differingBytes(file, image), QList<qint64>{fieldPos(e_.row, e_.edit)});
     QCOMPARE(int(quint8(image[fieldPos(e_.row, e_.edit)])), e_.position);
@@ -327,12 +321,11 @@ void RecordEditorTests::read_only_file_fails() {
 // and saves the open slot, and closing leaves the main data window at the
 // left edge.
 void RecordEditorTests::launcher() {
-    slot_ = std::make_unique<OpenSlot>();
-    QVERIFY(slot_->open(e_.image({}), e_.slot));
-    frm_main* m = slot_->main();
-    const QByteArray before = slot_->fileBytes();
+    frm_main* m = case_.openSlot(e_.image({}), e_.slot);
+    QVERIFY(m);
+    const QByteArray before = case_.fileBytes();
     bool edited = false;
-    QVERIFY(throughLauncher(m, e_.launcher, [&](QWidget* editor) {
+    QVERIFY(uitest::throughLauncher(m, e_.launcher, [&](QWidget* editor) {
         QCOMPARE(editor->windowTitle(), e_.caption);
         QCOMPARE(rowTexts(list(editor, e_.list)), e_.names);
         select(editor, e_.row);
@@ -342,9 +335,8 @@ void RecordEditorTests::launcher() {
         edited = true;
     }));
     QVERIFY(edited);
-    QCOMPARE(messages().size(), 1);
-    QCOMPARE(messages()[0].text, kDone);
-    QCOMPARE(fixtures::differingBytes(before, slot_->fileBytes()),
+    uitest::checkSaveDone(case_.log());
+    QCOMPARE(fixtures::differingBytes(before, case_.fileBytes()),
              QList<qint64>{fieldPos(e_.row, e_.edit)});
     QVERIFY(m->isVisible());
     QCOMPARE(m->frameGeometry().left(), m->screen()->availableGeometry().left());
