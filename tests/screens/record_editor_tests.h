@@ -134,7 +134,9 @@ private slots:
     void launcher();
 
 private:
-    std::unique_ptr<QWidget> openEditor(const QList<std::pair<int, Values>>& records = {});
+    // Opens the test file's slot and the editor on it, shown; null when it
+    // cannot.
+    QWidget* openEditor(const QList<std::pair<int, Values>>& records = {});
     void select(const QWidget* w, int row) const;
     void save(const QWidget* w) const;
     void moveBar(const QWidget* w, int field, int position) const;

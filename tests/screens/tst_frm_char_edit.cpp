@@ -176,7 +176,6 @@ class TestFrmCharEdit : public QObject {
 
     uitest::WindowCase case_;
     frm_main* main_ = nullptr;
-    std::unique_ptr<frm_char_edit> window_;
 
     const QList<uitest::MessageLog::Message>& messages() const { return case_.messages(); }
     QByteArray fileBytes() const { return case_.fileBytes(); }
@@ -188,10 +187,9 @@ class TestFrmCharEdit : public QObject {
         return reopen();
     }
     Controls reopen() {
-        window_ = std::make_unique<frm_char_edit>(main_);
-        window_->show();
-        if (!QTest::qWaitForWindowExposed(window_.get())) return {nullptr};
-        return {window_.get()};
+        frm_char_edit* w = case_.show(std::make_unique<frm_char_edit>(main_));
+        if (!QTest::qWaitForWindowExposed(w)) return {nullptr};
+        return {w};
     }
 
     // The tables agree with what a load of the saved file reads.
@@ -204,9 +202,8 @@ private slots:
     void init() { QVERIFY(case_.begin()); }
 
     void cleanup() {
-        window_.reset();
-        main_ = nullptr;
         case_.end();
+        main_ = nullptr;
     }
 
     // The window as designed: places and sizes in twips (inside frames from

@@ -184,22 +184,14 @@ class TestFrmShipAdd : public QObject {
     Q_OBJECT
 
     uitest::WindowCase case_;
-    frm_main* main_ = nullptr;
-    std::unique_ptr<frm_ship_add> window_;
 
     const QList<uitest::MessageLog::Message>& messages() const { return case_.messages(); }
     QByteArray fileBytes() const { return case_.fileBytes(); }
 
     // Opens `game`'s slot and the fleet editor on it.
     frm_ship_add* open(const Game& game) {
-        // The editor goes with its owner.
-        window_.reset();
-        uitest::deleteWindows();
-        main_ = case_.openSlot(build(game), kSlot);
-        if (!main_) return nullptr;
-        window_ = std::make_unique<frm_ship_add>(main_);
-        window_->show();
-        return window_.get();
+        frm_main* m = case_.openSlot(build(game), kSlot);
+        return m ? case_.show(std::make_unique<frm_ship_add>(m)) : nullptr;
     }
 
     static platform::ListBox* list(const QWidget* w) { return uitest::list(w, QStringLiteral("lst_ship")); }
@@ -244,11 +236,7 @@ private slots:
 
     void init() { QVERIFY(case_.begin()); }
 
-    void cleanup() {
-        window_.reset();
-        main_ = nullptr;
-        case_.end();
-    }
+    void cleanup() { case_.end(); }
 
     // The window as designed: caption, size, places in twips, texts.
     void window_design_data() {
@@ -516,13 +504,14 @@ private slots:
 
         // Neither a type of 30 nor a figurehead of 255 keeps the pictures of
         // the row before.
-        QVERIFY(open(oddGame()));
-        select(window_.get(), 4);
-        QVERIFY(!isBlank(picture(host(window_.get(), "ilr_ship_img"))));
-        QVERIFY(!isBlank(picture(host(window_.get(), "ilr_ship_img1"))));
-        select(window_.get(), 3);
-        QVERIFY(isBlank(picture(host(window_.get(), "ilr_ship_img"))));
-        QVERIFY(isBlank(picture(host(window_.get(), "ilr_ship_img1"))));
+        w = open(oddGame());
+        QVERIFY(w);
+        select(w, 4);
+        QVERIFY(!isBlank(picture(host(w, "ilr_ship_img"))));
+        QVERIFY(!isBlank(picture(host(w, "ilr_ship_img1"))));
+        select(w, 3);
+        QVERIFY(isBlank(picture(host(w, "ilr_ship_img"))));
+        QVERIFY(isBlank(picture(host(w, "ilr_ship_img1"))));
     }
 
     // A save right after selecting a row leaves the file byte for byte as it

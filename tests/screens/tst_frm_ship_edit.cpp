@@ -171,12 +171,9 @@ class TestShipPicture : public QObject {
 
     uitest::WindowCase case_;
 
-    std::unique_ptr<frm_ship_edit> openEditor() {
+    frm_ship_edit* openEditor() {
         frm_main* m = case_.openSlot(typeImage({}), kSlot);
-        if (!m) return nullptr;
-        auto w = std::make_unique<frm_ship_edit>(m);
-        w->show();
-        return w;
+        return m ? case_.show(std::make_unique<frm_ship_edit>(m)) : nullptr;
     }
 
 private slots:
@@ -185,7 +182,7 @@ private slots:
     void cleanup() { case_.end(); }
 
     void no_picture_at_opening() {
-        const std::unique_ptr<frm_ship_edit> w = openEditor();
+        frm_ship_edit* w = openEditor();
         QVERIFY(w);
         QVERIFY(uitest::isBlank(uitest::picture(w->ilr_ship_img())));
     }
@@ -200,9 +197,9 @@ private slots:
     void picture_of_type() {
         QFETCH(int, type);
         QFETCH(int, before);
-        const std::unique_ptr<frm_ship_edit> w = openEditor();
+        frm_ship_edit* w = openEditor();
         QVERIFY(w);
-        auto* types = uitest::list(w.get(), "lst_ship");
+        auto* types = uitest::list(w, "lst_ship");
         QVERIFY(types->setListIndex(before));
         QVERIFY(types->setListIndex(type));
         const QImage expected = uitest::referencePicture(pictarium::PictureSet::ShipType, type);

@@ -98,6 +98,8 @@ bool WindowCase::begin() {
 }
 
 void WindowCase::end() {
+    // The editor goes before its owner.
+    editor_.reset();
     deleteWindows();
     platform::setFolderResponder(nullptr);
     log_.reset();
@@ -105,6 +107,8 @@ void WindowCase::end() {
 }
 
 frm_main* WindowCase::openSlot(const QByteArray& save, int slot, const QByteArray& items) {
+    editor_.reset();
+    deleteWindows();
     if (!folder_->write(save, items)) return nullptr;
     return uitest::openSlot(folder_->path(), slot);
 }

@@ -123,12 +123,23 @@ public:
     const QList<MessageLog::Message>& messages() const { return log_->messages(); }
     GameFolder& folder() const { return *folder_; }
     QByteArray fileBytes() const { return folder_->saveBytes(); }
-    // Writes the game into the folder and opens `slot` (see openSlot).
+    // Writes the game into the folder and opens `slot` (see openSlot); the
+    // windows of a slot opened before are deleted first.
     frm_main* openSlot(const QByteArray& save, int slot, const QByteArray& items = {});
+    // Shows `editor`, made on the main data window, and keeps it until the
+    // next one, the next slot or end().
+    template <typename E>
+    E* show(std::unique_ptr<E> editor) {
+        E* e = editor.get();
+        editor_ = std::move(editor);
+        e->show();
+        return e;
+    }
 
 private:
     std::unique_ptr<MessageLog> log_;
     std::unique_ptr<GameFolder> folder_;
+    std::unique_ptr<QWidget> editor_;
 };
 
 // --- Modal editors ------------------------------------------------------------------
