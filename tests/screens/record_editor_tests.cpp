@@ -74,21 +74,16 @@ void RecordEditorTests::init() { QVERIFY(case_.begin()); }
 void RecordEditorTests::cleanup() { case_.end(); }
 
 void RecordEditorTests::window_design_data() {
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QRect>("twips");
-    QTest::addColumn<QString>("text");
+    uitest::addDesignColumns();
     for (const DesignRow& r : e_.design)
-        QTest::newRow(qPrintable(r.control)) << r.control << r.twips << r.text;
+        uitest::designRow(r.control, r.twips, r.text);
 }
 void RecordEditorTests::window_design() {
-    QFETCH(QString, control);
-    QFETCH(QRect, twips);
-    QFETCH(QString, text);
     QWidget* w = openEditor();
     QVERIFY(w);
     uitest::checkEditorWindow(w, e_.caption, e_.width_twips, e_.height_twips);
     if (QTest::currentTestFailed()) return;
-    uitest::checkControl(w, control, twips, text);
+    uitest::checkDesignRow(w);
 }
 
 void RecordEditorTests::bar_limits_data() {

@@ -19,6 +19,7 @@
 using namespace Qt::StringLiterals;
 using platform::MsgIcon;
 using uitest::child;
+using uitest::designRow;
 
 namespace {
 
@@ -209,30 +210,26 @@ private slots:
     // The window as designed: places and sizes in twips (inside frames from
     // the frame's corner), captions, frames, the nation list.
     void window_design_data() {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<QRect>("twips");
-        QTest::addColumn<QString>("text");
-        auto row = [](const QString& name, int l, int t, int w, int h, const QString& text = {}) {
-            QTest::newRow(qPrintable(name)) << name << QRect(l, t, w, h) << text;
-        };
-        row(u"fra_char"_s, 150, 120, 2655, 5055, u"선원 리스트"_s);
-        row(u"lst_char"_s, 120, 240, 2415, 4020);
-        row(u"cmd_fleet_member_add"_s, 120, 4440, 2415, 495, u"함대인원 추가"_s);
-        row(u"fra_fleet_member"_s, 2880, 120, 2655, 5055, u"함대인원 리스트"_s);
-        row(u"lst_fleet_member"_s, 120, 240, 2415, 4020);
-        row(u"cmd_fleet_member_del"_s, 120, 4440, 2415, 495, u"함대인원 삭제"_s);
-        row(u"fra_name"_s, 5640, 120, 1575, 2655);
-        row(u"Label1_name"_s, 120, 240, 1215, 255, u"캐 릭 터 명 :"_s);
-        row(u"txt_f_name"_s, 120, 480, 1335, 270);
-        row(u"txt_l_name"_s, 120, 840, 1335, 270);
-        row(u"ilr_char"_s, 240, 1200, 1095, 1335);
-        row(u"fra_skill"_s, 5640, 2760, 1575, 2415);
+        uitest::addDesignColumns();
+        designRow(u"fra_char"_s, 150, 120, 2655, 5055, u"선원 리스트"_s);
+        designRow(u"lst_char"_s, 120, 240, 2415, 4020);
+        designRow(u"cmd_fleet_member_add"_s, 120, 4440, 2415, 495, u"함대인원 추가"_s);
+        designRow(u"fra_fleet_member"_s, 2880, 120, 2655, 5055, u"함대인원 리스트"_s);
+        designRow(u"lst_fleet_member"_s, 120, 240, 2415, 4020);
+        designRow(u"cmd_fleet_member_del"_s, 120, 4440, 2415, 495, u"함대인원 삭제"_s);
+        designRow(u"fra_name"_s, 5640, 120, 1575, 2655);
+        designRow(u"Label1_name"_s, 120, 240, 1215, 255, u"캐 릭 터 명 :"_s);
+        designRow(u"txt_f_name"_s, 120, 480, 1335, 270);
+        designRow(u"txt_l_name"_s, 120, 840, 1335, 270);
+        designRow(u"ilr_char"_s, 240, 1200, 1095, 1335);
+        designRow(u"fra_skill"_s, 5640, 2760, 1575, 2415);
         const QString skills[] = {u"측       량"_s, u"지 도 제 작"_s, u"포       술"_s,
                                   u"회       계"_s, u"교       섭"_s};
-        for (int i = 0; i < 5; ++i) row(u"chk_value_%1"_s.arg(i), 120, 240 + 450 * i, 1335, 180, skills[i]);
-        row(u"fra_command"_s, 7320, 120, 4215, 855);
-        row(u"cmd_save"_s, 120, 240, 1935, 495, u"캐릭터 정보 저장"_s);
-        row(u"cmd_close"_s, 2160, 240, 1935, 495, u"에디팅 종료"_s);
+        for (int i = 0; i < 5; ++i)
+            designRow(u"chk_value_%1"_s.arg(i), 120, 240 + 450 * i, 1335, 180, skills[i]);
+        designRow(u"fra_command"_s, 7320, 120, 4215, 855);
+        designRow(u"cmd_save"_s, 120, 240, 1935, 495, u"캐릭터 정보 저장"_s);
+        designRow(u"cmd_close"_s, 2160, 240, 1935, 495, u"에디팅 종료"_s);
         const QList<QPair<QString, QString>> columns[] = {
             {{u"11"_s, u"연    령 :"_s}, {u"00"_s, u"통 솔 력 :"_s}, {u"06"_s, u"매    력 :"_s},
              {u"02"_s, u"지    식 :"_s}, {u"03"_s, u"직    감 :"_s}, {u"07"_s, u"항해레벨 :"_s},
@@ -245,25 +242,23 @@ private slots:
             for (int k = 0; k < 7; ++k) {
                 const int y = 1080 + 600 * k;
                 const auto& [n, caption] = columns[col][k];
-                row(u"Label1_"_s + n, x, y, 1695, 255, caption);
+                designRow(u"Label1_"_s + n, x, y, 1695, 255, caption);
                 if (n == u"nation"_s) {
-                    row(u"cbo_nation"_s, x, y + 240, 2055, 300);
+                    designRow(u"cbo_nation"_s, x, y + 240, 2055, 300);
                     continue;
                 }
-                row(u"lbl_"_s + n, x + 1320, y, 735, 255, u"0"_s);
-                row(u"hsc_"_s + n, x, y + 240, 2055, 255);
+                designRow(u"lbl_"_s + n, x + 1320, y, 735, 255, u"0"_s);
+                designRow(u"hsc_"_s + n, x, y + 240, 2055, 255);
             }
         }
     }
     void window_design() {
         QFETCH(QString, control);
-        QFETCH(QRect, twips);
-        QFETCH(QString, text);
         QWidget owner;
         frm_char_edit w(&owner);
         uitest::checkEditorWindow(&w, u"Character Edit"_s, 11655, 5295);
         if (QTest::currentTestFailed()) return;
-        uitest::checkControl(&w, control, twips, text);
+        uitest::checkDesignRow(&w);
         if (QTest::currentTestFailed()) return;
         const QWidget* c = w.findChild<QWidget*>(control);
         if (control.startsWith(u"chk_value_"_s)) {

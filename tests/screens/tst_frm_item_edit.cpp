@@ -23,6 +23,7 @@ using platform::MsgIcon;
 using Places = frm_item_edit::ItemPlaces;
 using uitest::child;
 using uitest::click;
+using uitest::designRow;
 using uitest::list;
 using uitest::picture;
 using uitest::rowTexts;
@@ -155,33 +156,26 @@ private slots:
 
     // The window as designed: places and sizes in twips, texts, frames.
     void window_design_data() {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<QRect>("twips");  // place within its container, size
-        QTest::addColumn<QString>("text");
-        auto row = [](const char* name, int l, int t, int w, int h, const QString& text = {}) {
-            QTest::newRow(name) << QString::fromLatin1(name) << QRect(l, t, w, h) << text;
-        };
-        row("ilr_item", 120, 120, 855, 855);
-        row("fra_buttons", 1200, 0, 4095, 855);
-        row("cmd_save", 120, 240, 1935, 495, QStringLiteral("아이템 정보 저장"));
-        row("cmd_close", 2160, 240, 1815, 495, QStringLiteral("에디팅 종료"));
-        row("fra_item_list", 120, 1080, 2535, 4095, QStringLiteral("아이템 List"));
-        row("List1", 120, 240, 2295, 3660);
-        row("fra_owned_list", 2760, 1080, 2535, 2415, QStringLiteral("소유 아이템 List"));
-        row("List2", 120, 240, 2295, 2040);
-        row("Command1", 2760, 3540, 1215, 375, QStringLiteral("+"));
-        row("Command2", 4080, 3540, 1215, 375, QStringLiteral("-"));
-        row("Label1", 2760, 3960, 2535, 1215);
+        uitest::addDesignColumns();
+        designRow("ilr_item", 120, 120, 855, 855);
+        designRow("fra_buttons", 1200, 0, 4095, 855);
+        designRow("cmd_save", 120, 240, 1935, 495, QStringLiteral("아이템 정보 저장"));
+        designRow("cmd_close", 2160, 240, 1815, 495, QStringLiteral("에디팅 종료"));
+        designRow("fra_item_list", 120, 1080, 2535, 4095, QStringLiteral("아이템 List"));
+        designRow("List1", 120, 240, 2295, 3660);
+        designRow("fra_owned_list", 2760, 1080, 2535, 2415, QStringLiteral("소유 아이템 List"));
+        designRow("List2", 120, 240, 2295, 2040);
+        designRow("Command1", 2760, 3540, 1215, 375, QStringLiteral("+"));
+        designRow("Command2", 4080, 3540, 1215, 375, QStringLiteral("-"));
+        designRow("Label1", 2760, 3960, 2535, 1215);
     }
     void window_design() {
         QFETCH(QString, control);
-        QFETCH(QRect, twips);
-        QFETCH(QString, text);
         open(owned({}));
         frm_item_edit w(main_);
         uitest::checkEditorWindow(&w, QStringLiteral("Item Edit"), 5415, 5295);
         if (QTest::currentTestFailed()) return;
-        uitest::checkControl(&w, control, twips, text);
+        uitest::checkDesignRow(&w);
         if (QTest::currentTestFailed()) return;
         const QWidget* c = w.findChild<QWidget*>(control);
         if (auto* l = qobject_cast<const QLabel*>(c)) {

@@ -19,6 +19,7 @@
 
 using uitest::bar;
 using uitest::checkShown;
+using uitest::designRow;
 using uitest::labelText;
 using uitest::visibleWindow;
 
@@ -113,41 +114,34 @@ private slots:
     // The window as designed: caption, size, places in twips, texts, the
     // title list and the starting values.
     void window_design_data() {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<QRect>("twips");  // place within its frame, size
-        QTest::addColumn<QString>("text");
-        auto row = [](const char* name, int l, int t, int w, int h, const QString& text) {
-            QTest::newRow(name) << QString::fromLatin1(name) << QRect(l, t, w, h) << text;
-        };
-        row("fra_hero", 120, 120, 7215, 5535, QStringLiteral("주인공 정보"));
-        row("ilr_master_img", 120, 360, 1215, 1095, QString());
-        row("lbl_char_name", 2640, 480, 2055, 255, QString());
-        row("cbo_title", 2760, 765, 1815, 300, QString());
-        row("fra_money", 120, 1680, 2175, 1455, QStringLiteral("소 지 금 액"));
-        row("lbl_gold_coin", 1320, 840, 735, 255, QStringLiteral("0"));
-        row("hsc_gold_coin", 120, 1080, 1935, 255, QString());
-        row("fra_fame", 120, 3360, 2175, 2055, QStringLiteral("명 성 치"));
-        row("hsc_adventure_famous", 120, 1680, 1935, 255, QString());
-        row("fra_relation", 2400, 1560, 2175, 3855, QStringLiteral("관 계 치"));
-        row("lbl_nation_05", 1320, 3240, 735, 255, QStringLiteral("0"));
-        row("hsc_nation_05", 120, 3480, 1935, 255, QString());
-        row("cmd_save", 120, 240, 2175, 495, QStringLiteral("주인공 정보 저장"));
-        row("cmd_cancel", 120, 840, 2175, 495, QStringLiteral("에디팅 종료"));
-        row("cmd_port_edit", 120, 240, 2175, 495, QStringLiteral("항구정보 수정"));
-        row("cmd_ship_edit", 120, 990, 2175, 495, QStringLiteral("함선정보 수정"));
-        row("cmd_ship_add", 120, 1740, 2175, 495, QStringLiteral("함대정보 수정"));
-        row("cmd_char_edit", 120, 2490, 2175, 495, QStringLiteral("인물정보 수정"));
-        row("cmd_item_edit", 120, 3240, 2175, 495, QStringLiteral("아이템정보 수정"));
+        uitest::addDesignColumns();
+        designRow("fra_hero", 120, 120, 7215, 5535, QStringLiteral("주인공 정보"));
+        designRow("ilr_master_img", 120, 360, 1215, 1095, QString());
+        designRow("lbl_char_name", 2640, 480, 2055, 255, QString());
+        designRow("cbo_title", 2760, 765, 1815, 300, QString());
+        designRow("fra_money", 120, 1680, 2175, 1455, QStringLiteral("소 지 금 액"));
+        designRow("lbl_gold_coin", 1320, 840, 735, 255, QStringLiteral("0"));
+        designRow("hsc_gold_coin", 120, 1080, 1935, 255, QString());
+        designRow("fra_fame", 120, 3360, 2175, 2055, QStringLiteral("명 성 치"));
+        designRow("hsc_adventure_famous", 120, 1680, 1935, 255, QString());
+        designRow("fra_relation", 2400, 1560, 2175, 3855, QStringLiteral("관 계 치"));
+        designRow("lbl_nation_05", 1320, 3240, 735, 255, QStringLiteral("0"));
+        designRow("hsc_nation_05", 120, 3480, 1935, 255, QString());
+        designRow("cmd_save", 120, 240, 2175, 495, QStringLiteral("주인공 정보 저장"));
+        designRow("cmd_cancel", 120, 840, 2175, 495, QStringLiteral("에디팅 종료"));
+        designRow("cmd_port_edit", 120, 240, 2175, 495, QStringLiteral("항구정보 수정"));
+        designRow("cmd_ship_edit", 120, 990, 2175, 495, QStringLiteral("함선정보 수정"));
+        designRow("cmd_ship_add", 120, 1740, 2175, 495, QStringLiteral("함대정보 수정"));
+        designRow("cmd_char_edit", 120, 2490, 2175, 495, QStringLiteral("인물정보 수정"));
+        designRow("cmd_item_edit", 120, 3240, 2175, 495, QStringLiteral("아이템정보 수정"));
     }
     void window_design() {
         QFETCH(QString, control);
-        QFETCH(QRect, twips);
-        QFETCH(QString, text);
         frm_main m;
         uitest::checkWindow(&m, QStringLiteral("Main Data Edit"), 7455, 5775);
         QCOMPARE(m.font(), platform::windowFont());
         if (QTest::currentTestFailed()) return;
-        uitest::checkControl(&m, control, twips, text);
+        uitest::checkDesignRow(&m);
         if (QTest::currentTestFailed()) return;
         const QWidget* w = m.findChild<QWidget*>(control);
         if (auto* list = qobject_cast<const platform::DropDownList*>(w)) {

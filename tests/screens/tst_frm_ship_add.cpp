@@ -22,6 +22,7 @@
 using platform::MsgIcon;
 using uitest::checkShown;
 using uitest::child;
+using uitest::designRow;
 using uitest::isBlank;
 using uitest::picture;
 using uitest::referencePicture;
@@ -240,23 +241,18 @@ private slots:
 
     // The window as designed: caption, size, places in twips, texts.
     void window_design_data() {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<QRect>("twips");  // place within its frame, size
-        QTest::addColumn<QString>("text");
-        auto row = [](const QString& name, int l, int t, int w, int h, const QString& text = {}) {
-            QTest::newRow(qPrintable(name)) << name << QRect(l, t, w, h) << text;
-        };
-        row("fra_ship_list", 120, 120, 2295, 5055, "함선 List");
-        row("lst_ship", 120, 240, 2055, 2940);
-        row("ilr_ship_img", 120, 3360, 2055, 1575);
-        row("fra_commands", 2520, 120, 4455, 855);
-        row("cmd_save", 120, 240, 1935, 495, "함선정보 저장");
-        row("cmd_close", 2400, 240, 1935, 495, "에디팅 종료");
-        row("txt_함선명", 2520, 1320, 1335, 270);
-        row("ilr_ship_img1", 3900, 1305, 855, 855);
-        row("cbo_ship_class", 4920, 1320, 2055, 300);
-        row("cbo_face", 2520, 1920, 1335, 300);
-        row("cbo_cannon", 4920, 3720, 2055, 300);
+        uitest::addDesignColumns();
+        designRow("fra_ship_list", 120, 120, 2295, 5055, "함선 List");
+        designRow("lst_ship", 120, 240, 2055, 2940);
+        designRow("ilr_ship_img", 120, 3360, 2055, 1575);
+        designRow("fra_commands", 2520, 120, 4455, 855);
+        designRow("cmd_save", 120, 240, 1935, 495, "함선정보 저장");
+        designRow("cmd_close", 2400, 240, 1935, 495, "에디팅 종료");
+        designRow("txt_함선명", 2520, 1320, 1335, 270);
+        designRow("ilr_ship_img1", 3900, 1305, 855, 855);
+        designRow("cbo_ship_class", 4920, 1320, 2055, 300);
+        designRow("cbo_face", 2520, 1920, 1335, 300);
+        designRow("cbo_cannon", 4920, 3720, 2055, 300);
         // Captions, then each value label on its caption's line and its bar
         // 240 below.
         const struct {
@@ -274,24 +270,22 @@ private slots:
         };
         int n = 0;
         for (const auto& f : fields) {
-            row(QStringLiteral("Label1_%1").arg(n++), f.left, f.top, 1695, 255,
-                QString::fromUtf8(f.caption));
+            designRow(QStringLiteral("Label1_%1").arg(n++), f.left, f.top, 1695, 255,
+                      QString::fromUtf8(f.caption));
             if (!f.field) continue;
             const QString field = QString::fromUtf8(f.field);
             const bool cargo = field == QStringLiteral("최대_적하량");
-            row("lbl_" + field, cargo ? 3720 : f.left + 1320, f.top, cargo ? 855 : 735, 255, "0");
-            row("hsc_" + field, f.left, f.top + 240, 2055, 255);
+            designRow("lbl_" + field, cargo ? 3720 : f.left + 1320, f.top, cargo ? 855 : 735, 255,
+                      "0");
+            designRow("hsc_" + field, f.left, f.top + 240, 2055, 255);
         }
     }
     void window_design() {
-        QFETCH(QString, control);
-        QFETCH(QRect, twips);
-        QFETCH(QString, text);
         frm_ship_add* w = open(standardGame());
         QVERIFY(w);
         uitest::checkEditorWindow(w, QStringLiteral("Fleet Edit"), 7095, 5265);
         if (QTest::currentTestFailed()) return;
-        uitest::checkControl(w, control, twips, text);
+        uitest::checkDesignRow(w);
     }
 
     // The bars as designed, before any row is selected.

@@ -283,6 +283,28 @@ void checkControl(const QWidget* window, const QString& name, const QRect& twips
     }
 }
 
+void addDesignColumns() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QString>("text");
+}
+
+void designRow(const QString& control, int left, int top, int width, int height,
+               const QString& text) {
+    designRow(control, QRect(left, top, width, height), text);
+}
+
+void designRow(const QString& control, const QRect& twips, const QString& text) {
+    QTest::newRow(qPrintable(control)) << control << twips << text;
+}
+
+void checkDesignRow(const QWidget* window) {
+    QFETCH(QString, control);
+    QFETCH(QRect, twips);
+    QFETCH(QString, text);
+    checkControl(window, control, twips, text);
+}
+
 void checkBar(const QWidget* w, const QString& name, int min, int max, int small_step,
               int large_step) {
     const platform::HScrollBar* b = bar(w, name);

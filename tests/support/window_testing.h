@@ -215,6 +215,15 @@ void checkEditorWindow(const QWidget* window, const QString& caption, int width_
 // drop-down without a selection, a drop-down not editable.
 void checkControl(const QWidget* window, const QString& name, const QRect& twips,
                   const QString& text);
+// The columns of a window's design table: "control" (its name), "twips" (its
+// place within its frame and its size) and "text".
+void addDesignColumns();
+// A row of that table, named after its control.
+void designRow(const QString& control, int left, int top, int width, int height,
+               const QString& text = {});
+void designRow(const QString& control, const QRect& twips, const QString& text = {});
+// checkControl for the current row of the design table.
+void checkDesignRow(const QWidget* window);
 // Bar `name` of `w` at opening: its range and steps, horizontal, at 0.
 void checkBar(const QWidget* w, const QString& name, int min, int max, int small_step,
               int large_step);
