@@ -265,12 +265,10 @@ private slots:
             QVERIFY(qobject_cast<const platform::CheckBox*>(c));
             QCOMPARE(static_cast<const QWidget*>(w.chk_value(control.back().digitValue())), c);
         }
-        if (auto* list = qobject_cast<const platform::DropDownList*>(c)) {
-            QStringList entries;
-            for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
-            QCOMPARE(entries, (QStringList{u"포르투갈"_s, u"에스파니아"_s, u"오스만제국"_s, u"영국"_s,
-                                           u"이탈리아"_s, u"네델란드"_s, u"해적"_s}));
-        }
+        if (qobject_cast<const platform::DropDownList*>(c))
+            QCOMPARE(uitest::entryTexts(&w, control),
+                     (QStringList{u"포르투갈"_s, u"에스파니아"_s, u"오스만제국"_s, u"영국"_s,
+                                  u"이탈리아"_s, u"네델란드"_s, u"해적"_s}));
     }
 
     void bar_limits_data() {

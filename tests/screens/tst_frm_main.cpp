@@ -143,13 +143,10 @@ private slots:
         if (QTest::currentTestFailed()) return;
         uitest::checkDesignRow(&m);
         if (QTest::currentTestFailed()) return;
-        const QWidget* w = m.findChild<QWidget*>(control);
-        if (auto* list = qobject_cast<const platform::DropDownList*>(w)) {
-            QStringList entries;
-            for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
-            QCOMPARE(entries, (QStringList{"00 없음", "01 기사", "02 준훈작", "03 훈작", "04 준남작",
-                                           "05 남작", "06 자작", "07 백작", "08 후작", "09 공작"}));
-        }
+        if (qobject_cast<const platform::DropDownList*>(m.findChild<QWidget*>(control)))
+            QCOMPARE(uitest::entryTexts(&m, control),
+                     (QStringList{"00 없음", "01 기사", "02 준훈작", "03 훈작", "04 준남작", "05 남작",
+                                  "06 자작", "07 백작", "08 후작", "09 공작"}));
     }
 
     // The bars' ranges and steps.

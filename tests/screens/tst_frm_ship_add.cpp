@@ -319,12 +319,7 @@ private slots:
             QCOMPARE(d->listIndex(), -1);
             QVERIFY(!d->isEditable());
         }
-        auto entries = [&](const char* name) {
-            const auto* d = child<platform::DropDownList>(w, QString::fromLatin1(name));
-            QStringList out;
-            for (int i = 0; d && i < d->count(); ++i) out << d->itemText(i);
-            return out;
-        };
+        auto entries = [w](const char* name) { return uitest::entryTexts(w, QString::fromLatin1(name)); };
         QStringList types;
         for (int t = 0; t < layout::kShipTypeCount; ++t) types << typeName(kSlot, t);
         QCOMPARE(entries("cbo_ship_class"), types);

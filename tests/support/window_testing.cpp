@@ -185,6 +185,13 @@ QStringList rowTexts(const platform::ListBox* list) {
     return texts;
 }
 
+QStringList entryTexts(const QWidget* w, const QString& name) {
+    QStringList texts;
+    if (const auto* d = child<platform::DropDownList>(w, name))
+        for (int i = 0; i < d->count(); ++i) texts << d->itemText(i);
+    return texts;
+}
+
 void typeText(QWidget* w, const QString& text) {
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));

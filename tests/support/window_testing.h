@@ -177,6 +177,8 @@ QString labelText(const QWidget* w, const QString& name);
 void click(const QWidget* w, const QString& name);
 // The rows' texts of a list box.
 QStringList rowTexts(const platform::ListBox* list);
+// The entries of drop-down `name` of `w` (none when there is no such one).
+QStringList entryTexts(const QWidget* w, const QString& name);
 
 // Types `text` into `w` one character at a time, as key presses carrying
 // each character (QTest::keyClicks passes only Latin-1).
