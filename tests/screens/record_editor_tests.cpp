@@ -14,6 +14,12 @@ Q_DECLARE_METATYPE(editortest::MoveCase)
 
 namespace editortest {
 
+using uitest::bar;
+using uitest::click;
+using uitest::labelText;
+using uitest::list;
+using uitest::rowTexts;
+
 namespace {
 const QString kDone = uitest::doneText();
 }
@@ -22,12 +28,9 @@ RecordEditorTests::RecordEditorTests(RecordEditor editor) : e_(std::move(editor)
 
 RecordEditorTests::~RecordEditorTests() = default;
 
-std::unique_ptr<QWidget> RecordEditorTests::openEditor(const QList<std::pair<int, Values>>& records) {
-    slot_ = std::make_unique<OpenSlot>();
-    if (!slot_->open(e_.image(records), e_.slot)) return nullptr;
-    std::unique_ptr<QWidget> w = e_.make(slot_->main());
-    w->show();
-    return w;
+QWidget* RecordEditorTests::openEditor(const QList<std::pair<int, Values>>& records) {
+    frm_main* m = case_.openSlot(e_.image(records), e_.slot);
+    return m ? case_.show(e_.make(m)) : nullptr;
 }
 
 void RecordEditorTests::select(const QWidget* w, int row) const {
@@ -62,31 +65,25 @@ qint64 RecordEditorTests::fieldPos(int row, int field) const {
     return layout::kSlotStride * e_.slot + e_.record.field(row, e_.fields[field].field);
 }
 
-const QList<uitest::MessageLog::Message>& RecordEditorTests::messages() const {
-    return slot_->log().messages();
-}
-
 void RecordEditorTests::initTestCase() {
     component::setLibraryDir(QStringLiteral(TIDEWRIGHT_PLUGIN_DIR));
 }
 
-void RecordEditorTests::cleanup() { slot_.reset(); }
+void RecordEditorTests::init() { QVERIFY(case_.begin()); }
+
+void RecordEditorTests::cleanup() { case_.end(); }
 
 void RecordEditorTests::window_design_data() {
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QRect>("twips");
-    QTest::addColumn<QString>("text");
+    uitest::addDesignColumns();
     for (const DesignRow& r : e_.design)
-        QTest::newRow(qPrintable(r.control)) << r.control << r.twips << r.text;
+        uitest::designRow(r.control, r.twips, r.text);
 }
 void RecordEditorTests::window_design() {
-    QFETCH(QString, control);
-    QFETCH(QRect, twips);
-    QFETCH(QString, text);
-    const std::unique_ptr<QWidget> w = openEditor();
+    QWidget* w = openEditor();
     QVERIFY(w);
-    checkWindow(w.get(), e_.caption, e_.width_twips, e_.height_twips);
-    checkControl(w.get(), control, twips, text);
+    uitest::checkEditorWindow(w, e_.caption, e_.width_twips, e_.height_twips);
+    if (QTest::currentTestFailed()) return;
+    uitest::checkDesignRow(w);
 }
 
 void RecordEditorTests::bar_limits_data() {
@@ -95,26 +92,22 @@ void RecordEditorTests::bar_limits_data() {
 }
 void RecordEditorTests::bar_limits() {
     QFETCH(int, field);
-    const std::unique_ptr<QWidget> w = openEditor();
+    QWidget* w = openEditor();
     QVERIFY(w);
     const EditedField& f = e_.fields[field];
-    const platform::HScrollBar* b = bar(w.get(), f.bar);
-    QCOMPARE(b->minimum(), 0);
-    QCOMPARE(b->maximum(), f.max);
-    QCOMPARE(b->singleStep(), f.small_step);
-    QCOMPARE(b->pageStep(), f.large_step);
+    uitest::checkBar(w, f.bar, 0, f.max, f.small_step, f.large_step);
 }
 
 // The slot's names in record order, none selected, every label "0" and
 // every bar at 0.
 void RecordEditorTests::opening() {
-    const std::unique_ptr<QWidget> w = openEditor();
+    QWidget* w = openEditor();
     QVERIFY(w);
-    QCOMPARE(rowTexts(list(w.get(), e_.list)), e_.names);
-    QCOMPARE(list(w.get(), e_.list)->listIndex(), -1);
+    QCOMPARE(rowTexts(list(w, e_.list)), e_.names);
+    QCOMPARE(list(w, e_.list)->listIndex(), -1);
     for (const EditedField& f : e_.fields) {
-        QCOMPARE(labelText(w.get(), f.label), "0");
-        QCOMPARE(bar(w.get(), f.bar)->position(), 0);
+        QCOMPARE(labelText(w, f.label), "0");
+        QCOMPARE(bar(w, f.bar)->position(), 0);
     }
 }
 
@@ -130,35 +123,33 @@ void RecordEditorTests::selection_shows_stored() {
     const int before = e_.row + 1;
     QList<std::pair<int, Values>> records{{e_.row, c.stored}};
     if (!c.before.isEmpty()) records.append({before, c.before});
-    const std::unique_ptr<QWidget> w = openEditor(records);
+    QWidget* w = openEditor(records);
     QVERIFY(w);
-    const QByteArray file = slot_->fileBytes();
-    if (!c.before.isEmpty()) select(w.get(), before);
-    select(w.get(), e_.row);
-    checkShown(w.get(), c.stored, c.positions);
+    const QByteArray file = case_.fileBytes();
+    if (!c.before.isEmpty()) select(w, before);
+    select(w, e_.row);
+    checkShown(w, c.stored, c.positions);
 
-    save(w.get());
-    QCOMPARE(messages().size(), 1);
-    QCOMPARE(messages()[0].text, kDone);
-    QCOMPARE(messages()[0].icon, platform::MsgIcon::Information);
-    QVERIFY(slot_->fileBytes() == file);
+    save(w);
+    uitest::checkSaveDone(case_.log());
+    QVERIFY(case_.fileBytes() == file);
     QCOMPARE(tableValues(e_.row), c.stored);
 }
 
 // Every row of a file full of odd values and values no bar holds, each
 // saved right after it is selected: the file stays byte for byte.
 void RecordEditorTests::save_of_every_row_keeps_file() {
-    const std::unique_ptr<QWidget> w = openEditor();
+    QWidget* w = openEditor();
     QVERIFY(w);
-    const QByteArray file = slot_->fileBytes();
+    const QByteArray file = case_.fileBytes();
     const mod_public::Tables tables = mod_public::state().tables;
     for (int r = 0; r < e_.names.size(); ++r) {
-        select(w.get(), r);
-        save(w.get());
+        select(w, r);
+        save(w);
     }
     QCOMPARE(messages().size(), e_.names.size());
     for (const uitest::MessageLog::Message& m : messages()) QCOMPARE(m.text, kDone);
-    QVERIFY(slot_->fileBytes() == file);
+    QVERIFY(case_.fileBytes() == file);
     QVERIFY(mod_public::state().save_bytes == file);
     QVERIFY(mod_public::state().tables == tables);
 }
@@ -171,19 +162,18 @@ void RecordEditorTests::moved_bar_shows_and_saves_data() {
 }
 void RecordEditorTests::moved_bar_shows_and_saves() {
     QFETCH(MoveCase, c);
-    const std::unique_ptr<QWidget> w = openEditor({{e_.row, c.stored}});
+    QWidget* w = openEditor({{e_.row, c.stored}});
     QVERIFY(w);
-    const QByteArray before = slot_->fileBytes();
-    select(w.get(), e_.row);
-    moveBar(w.get(), c.field, c.position);
-    QCOMPARE(labelText(w.get(), e_.fields[c.field].label), c.shown);
+    const QByteArray before = case_.fileBytes();
+    select(w, e_.row);
+    moveBar(w, c.field, c.position);
+    QCOMPARE(labelText(w, e_.fields[c.field].label), c.shown);
 
-    save(w.get());
-    QCOMPARE(messages().size(), 1);
-    QCOMPARE(messages()[0].text, kDone);
+    save(w);
+    uitest::checkSaveDone(case_.log());
     QByteArray expected = before;
     expected.replace(fieldPos(e_.row, c.field), c.bytes.size(), c.bytes);
-    QVERIFY(slot_->fileBytes() == expected);
+    QVERIFY(case_.fileBytes() == expected);
     QVERIFY(mod_public::state().save_bytes == expected);
     Values table = c.stored;
     table[c.field] = 0;
@@ -194,25 +184,22 @@ void RecordEditorTests::moved_bar_shows_and_saves() {
 // Every bar moved: the record's first bytes are written, nothing else in the
 // file changes, and the row's table entries follow, no other entry.
 void RecordEditorTests::save_writes_record_bytes() {
-    const std::unique_ptr<QWidget> w = openEditor({{e_.row, e_.example_stored}});
+    QWidget* w = openEditor({{e_.row, e_.example_stored}});
     QVERIFY(w);
-    const QByteArray before = slot_->fileBytes();
+    const QByteArray before = case_.fileBytes();
     const mod_public::Tables tables = mod_public::state().tables;
-    select(w.get(), e_.row);
-    for (int i = 0; i < e_.fields.size(); ++i) moveBar(w.get(), i, e_.example_positions[i]);
+    select(w, e_.row);
+    for (int i = 0; i < e_.fields.size(); ++i) moveBar(w, i, e_.example_positions[i]);
     QStringList shown;
-    for (const EditedField& f : e_.fields) shown << labelText(w.get(), f.label);
+    for (const EditedField& f : e_.fields) shown << labelText(w, f.label);
 
-    save(w.get());
-    QCOMPARE(messages().size(), 1);
-    QCOMPARE(messages()[0].text, kDone);
-    const QByteArray after = slot_->fileBytes();
-    QCOMPARE(after.size(), before.size());
+    save(w);
+    uitest::checkSaveDone(case_.log());
+    const QByteArray after = case_.fileBytes();
     const qint64 start = layout::kSlotStride * e_.slot + e_.record.at(e_.row);
     const qint64 length = e_.example_bytes.size();
     QCOMPARE(after.mid(start, length), e_.example_bytes);
-    for (const qint64 at : fixtures::differingBytes(before, after))
-        QVERIFY2(at >= start && at < start + length, qPrintable(QString::number(at)));
+    uitest::checkChangedWithin(before, after, start, length);
     QVERIFY(mod_public::state().save_bytes == after);
 
     // Each entry holds what its label showed.
@@ -233,15 +220,15 @@ void RecordEditorTests::save_without_row_does_nothing_data() {
 }
 void RecordEditorTests::save_without_row_does_nothing() {
     QFETCH(bool, tabIn);
-    const std::unique_ptr<QWidget> w = openEditor();
+    QWidget* w = openEditor();
     QVERIFY(w);
-    const QByteArray file = slot_->fileBytes();
+    const QByteArray file = case_.fileBytes();
     const mod_public::Tables tables = mod_public::state().tables;
-    if (tabIn) list(w.get(), e_.list)->setFocus(Qt::TabFocusReason);
-    QCOMPARE(list(w.get(), e_.list)->listIndex(), -1);
-    save(w.get());
+    if (tabIn) list(w, e_.list)->setFocus(Qt::TabFocusReason);
+    QCOMPARE(list(w, e_.list)->listIndex(), -1);
+    save(w);
     QVERIFY(messages().isEmpty());
-    QVERIFY(slot_->fileBytes() == file);
+    QVERIFY(case_.fileBytes() == file);
     QVERIFY(mod_public::state().save_bytes == file);
     QVERIFY(mod_public::state().tables == tables);
 }
@@ -256,66 +243,65 @@ void RecordEditorTests::unsaved_move_is_dropped_data() {
 }
 void RecordEditorTests::unsaved_move_is_dropped() {
     QFETCH(QString, then);
-    const std::unique_ptr<QWidget> w = openEditor();
+    QWidget* w = openEditor();
     QVERIFY(w);
-    const QByteArray file = slot_->fileBytes();
+    const QByteArray file = case_.fileBytes();
     const mod_public::Tables tables = mod_public::state().tables;
-    select(w.get(), e_.row);
-    const QString label = labelText(w.get(), e_.fields[e_.edit].label);
-    const int position = bar(w.get(), e_.fields[e_.edit].bar)->position();
-    moveBar(w.get(), e_.edit, e_.position);
+    select(w, e_.row);
+    const QString label = labelText(w, e_.fields[e_.edit].label);
+    const int position = bar(w, e_.fields[e_.edit].bar)->position();
+    moveBar(w, e_.edit, e_.position);
     if (then == "row") {
-        select(w.get(), e_.row + 1);
-        select(w.get(), e_.row);
-        QCOMPARE(labelText(w.get(), e_.fields[e_.edit].label), label);
-        QCOMPARE(bar(w.get(), e_.fields[e_.edit].bar)->position(), position);
+        select(w, e_.row + 1);
+        select(w, e_.row);
+        QCOMPARE(labelText(w, e_.fields[e_.edit].label), label);
+        QCOMPARE(bar(w, e_.fields[e_.edit].bar)->position(), position);
     } else if (then == "close") {
         w->close();
     } else {
-        click(w.get(), then);
+        click(w, then);
     }
     QCOMPARE(w->isVisible(), then == "row");
     QVERIFY(messages().isEmpty());
-    QVERIFY(slot_->fileBytes() == file);
+    QVERIFY(case_.fileBytes() == file);
     QVERIFY(mod_public::state().save_bytes == file);
     QVERIFY(mod_public::state().tables == tables);
 }
 
 // After a save, another row and back shows the saved values.
 void RecordEditorTests::saved_values_show_again() {
-    const std::unique_ptr<QWidget> w = openEditor({{e_.row, e_.example_stored}});
+    QWidget* w = openEditor({{e_.row, e_.example_stored}});
     QVERIFY(w);
-    select(w.get(), e_.row);
+    select(w, e_.row);
     QStringList shown;
     for (int i = 0; i < e_.fields.size(); ++i) {
-        moveBar(w.get(), i, e_.example_positions[i]);
-        shown << labelText(w.get(), e_.fields[i].label);
+        moveBar(w, i, e_.example_positions[i]);
+        shown << labelText(w, e_.fields[i].label);
     }
-    save(w.get());
-    select(w.get(), e_.row + 1);
-    select(w.get(), e_.row);
+    save(w);
+    select(w, e_.row + 1);
+    select(w, e_.row);
     for (int i = 0; i < e_.fields.size(); ++i) {
-        QCOMPARE(labelText(w.get(), e_.fields[i].label), shown[i]);
-        QCOMPARE(bar(w.get(), e_.fields[i].bar)->position(), e_.example_positions[i]);
+        QCOMPARE(labelText(w, e_.fields[i].label), shown[i]);
+        QCOMPARE(bar(w, e_.fields[i].bar)->position(), e_.example_positions[i]);
     }
 }
 
 // A read-only save file: the failure with its reason, no completion message,
 // the file as it was; the table entry and the image keep the new value.
 void RecordEditorTests::read_only_file_fails() {
-    const std::unique_ptr<QWidget> w = openEditor();
+    QWidget* w = openEditor();
     QVERIFY(w);
-    const QByteArray file = slot_->fileBytes();
-    QVERIFY(QFile::setPermissions(slot_->saveFile(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-    select(w.get(), e_.row);
-    moveBar(w.get(), e_.edit, e_.position);
-    save(w.get());
-    QCOMPARE(messages().size(), 1);
-    QCOMPARE(messages()[0].icon, platform::MsgIcon::Error);
+    const QByteArray file = case_.fileBytes();
+    QVERIFY(QFile::setPermissions(case_.folder().saveFile(),
+                                  QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    select(w, e_.row);
+    moveBar(w, e_.edit, e_.position);
+    save(w);
+    uitest::checkSaveFailed(case_.log());
     QVERIFY2(messages()[0].text.contains(QStringLiteral("읽기 전용 파일입니다.")),
              qPrintable(messages()[0].text));
-    QVERIFY(!messages()[0].text.contains(kDone));
-    QVERIFY(slot_->fileBytes() == file);
+    QVERIFY(case_.fileBytes() == file);
     const QByteArray& image = mod_public::state().save_bytes;
     QCOMPARE(fixtures::differingBytes(file, image), QList<qint64>{fieldPos(e_.row, e_.edit)});
     QCOMPARE(int(quint8(image[fieldPos(e_.row, e_.edit)])), e_.position);
@@ -327,12 +313,11 @@ void RecordEditorTests::read_only_file_fails() {
 // and saves the open slot, and closing leaves the main data window at the
 // left edge.
 void RecordEditorTests::launcher() {
-    slot_ = std::make_unique<OpenSlot>();
-    QVERIFY(slot_->open(e_.image({}), e_.slot));
-    frm_main* m = slot_->main();
-    const QByteArray before = slot_->fileBytes();
+    frm_main* m = case_.openSlot(e_.image({}), e_.slot);
+    QVERIFY(m);
+    const QByteArray before = case_.fileBytes();
     bool edited = false;
-    QVERIFY(throughLauncher(m, e_.launcher, [&](QWidget* editor) {
+    QVERIFY(uitest::throughLauncher(m, e_.launcher, [&](QWidget* editor) {
         QCOMPARE(editor->windowTitle(), e_.caption);
         QCOMPARE(rowTexts(list(editor, e_.list)), e_.names);
         select(editor, e_.row);
@@ -342,9 +327,8 @@ void RecordEditorTests::launcher() {
         edited = true;
     }));
     QVERIFY(edited);
-    QCOMPARE(messages().size(), 1);
-    QCOMPARE(messages()[0].text, kDone);
-    QCOMPARE(fixtures::differingBytes(before, slot_->fileBytes()),
+    uitest::checkSaveDone(case_.log());
+    QCOMPARE(fixtures::differingBytes(before, case_.fileBytes()),
              QList<qint64>{fieldPos(e_.row, e_.edit)});
     QVERIFY(m->isVisible());
     QCOMPARE(m->frameGeometry().left(), m->screen()->availableGeometry().left());

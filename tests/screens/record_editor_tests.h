@@ -19,9 +19,9 @@
 #include <memory>
 #include <utility>
 
-#include "editor_testing.h"
 #include "save_layout.h"
 #include "shared_state.h"
+#include "window_testing.h"
 
 namespace editortest {
 
@@ -112,6 +112,7 @@ public:
 
 private slots:
     void initTestCase();
+    void init();
     void cleanup();
     void window_design_data();
     void window_design();
@@ -133,17 +134,19 @@ private slots:
     void launcher();
 
 private:
-    std::unique_ptr<QWidget> openEditor(const QList<std::pair<int, Values>>& records = {});
+    // Opens the test file's slot and the editor on it, shown; null when it
+    // cannot.
+    QWidget* openEditor(const QList<std::pair<int, Values>>& records = {});
     void select(const QWidget* w, int row) const;
     void save(const QWidget* w) const;
     void moveBar(const QWidget* w, int field, int position) const;
     void checkShown(const QWidget* w, const Values& stored, const QList<int>& positions) const;
     Values tableValues(int row) const;
     qint64 fieldPos(int row, int field) const;
-    const QList<uitest::MessageLog::Message>& messages() const;
+    const QList<uitest::MessageLog::Message>& messages() const { return case_.messages(); }
 
     RecordEditor e_;
-    std::unique_ptr<OpenSlot> slot_;
+    uitest::WindowCase case_;
 };
 
 }  // namespace editortest

@@ -3,21 +3,14 @@
 // shows after a save.
 #include <QApplication>
 #include <QDir>
-#include <QGroupBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QScreen>
 #include <QTest>
 #include <memory>
 
 #include "component_host.h"
 #include "controls.h"
-#include "editor_window.h"
 #include "frm_char_edit.h"
 #include "frm_main.h"
-#include "mod_public.h"
 #include "save_builder.h"
-#include "save_data_load.h"
 #include "save_layout.h"
 #include "shared_state.h"
 #include "toolkit.h"
@@ -25,6 +18,8 @@
 
 using namespace Qt::StringLiterals;
 using platform::MsgIcon;
+using uitest::child;
+using uitest::designRow;
 
 namespace {
 
@@ -142,13 +137,6 @@ QByteArray patched(QByteArray image, int c, const Patches& patches) {
     return image;
 }
 
-template <typename T>
-T* child(const QWidget* w, const QString& name) {
-    T* found = w->findChild<T*>(name);
-    if (!found) qWarning("no %s", qPrintable(name));
-    return found;
-}
-
 struct Controls {
     frm_char_edit* w;
     platform::ListBox* chars() const { return child<platform::ListBox>(w, u"lst_char"_s); }
@@ -157,25 +145,14 @@ struct Controls {
     platform::LimitedTextBox* last() const { return child<platform::LimitedTextBox>(w, u"txt_l_name"_s); }
     platform::DropDownList* nation() const { return child<platform::DropDownList>(w, u"cbo_nation"_s); }
     platform::HScrollBar* bar(const QString& name) const { return child<platform::HScrollBar>(w, name); }
-    QString label(const QString& name) const { return child<QLabel>(w, name)->text(); }
-    void click(const QString& button) const {
-        QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton);
-    }
+    QString label(const QString& name) const { return uitest::labelText(w, name); }
+    void click(const QString& button) const { uitest::click(w, button); }
     void select(int c) const { chars()->setListIndex(c); }
     void save() const { click(u"cmd_save"_s); }
     void add() const { click(u"cmd_fleet_member_add"_s); }
     void remove() const { click(u"cmd_fleet_member_del"_s); }
-    void retype(platform::LimitedTextBox* box, const QString& text) const {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Backspace);
-        uitest::typeText(box, text);
-    }
-    QStringList memberRows() const {
-        QStringList rows;
-        for (int r = 0; r < members()->rowCount(); ++r) rows << members()->rowText(r);
-        return rows;
-    }
+    void retype(platform::LimitedTextBox* box, const QString& text) const { uitest::retype(box, text); }
+    QStringList memberRows() const { return uitest::rowTexts(members()); }
     QList<int> rowPlaces() const {
         QList<int> places;
         for (int r = 0; r < members()->rowCount(); ++r) places << int(members()->rowData(r));
@@ -198,89 +175,61 @@ Q_DECLARE_METATYPE(Patches)
 class TestFrmCharEdit : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<uitest::MessageLog> log_;
-    std::unique_ptr<uitest::GameFolder> dir_;
+    uitest::WindowCase case_;
     frm_main* main_ = nullptr;
-    std::unique_ptr<frm_char_edit> window_;
 
-    const QList<uitest::MessageLog::Message>& messages() const { return log_->messages(); }
-    QByteArray fileBytes() const { return dir_->saveBytes(); }
+    const QList<uitest::MessageLog::Message>& messages() const { return case_.messages(); }
+    QByteArray fileBytes() const { return case_.fileBytes(); }
 
     // Writes the game, opens the tested slot and the crew window on it.
     Controls open(const QByteArray& image = crewImage()) {
-        if (!dir_->write(image, fixtures::ItemBuilder().build())) return {nullptr};
-        main_ = uitest::openSlot(dir_->path(), kSlot);
+        main_ = case_.openSlot(image, kSlot);
         if (!main_) return {nullptr};
         return reopen();
     }
     Controls reopen() {
-        window_ = std::make_unique<frm_char_edit>(main_);
-        window_->show();
-        if (!QTest::qWaitForWindowExposed(window_.get())) return {nullptr};
-        return {window_.get()};
+        frm_char_edit* w = case_.show(std::make_unique<frm_char_edit>(main_));
+        if (!QTest::qWaitForWindowExposed(w)) return {nullptr};
+        return {w};
     }
 
     // The tables agree with what a load of the saved file reads.
-    void checkTablesMatchFile() {
-        auto fresh = std::make_unique<mod_public::LoadedState>();
-        const mod_public::LoadResult r = mod_public::Save_Data_Load(dir_->path(), *fresh);
-        QVERIFY2(r.ok, qPrintable(r.error));
-        const mod_public::Tables& t = mod_public::state().tables;
-        for (int c = 0; c < kChars; ++c) QCOMPARE(t.char_name[c][kSlot], fresh->tables.char_name[c][kSlot]);
-        QVERIFY(t == fresh->tables);
-        QCOMPARE(mod_public::state().save_bytes, fresh->save_bytes);
-    }
-
-    void checkSavedOnce() {
-        QCOMPARE(messages().size(), 1);
-        QCOMPARE(messages()[0].text, kDone);
-        QCOMPARE(messages()[0].icon, MsgIcon::Information);
-    }
+    void checkTablesMatchFile() { uitest::checkTablesMatchFile(case_.folder().path()); }
+    void checkSavedOnce() { uitest::checkSaveDone(case_.log()); }
 
 private slots:
     void initTestCase() { component::setLibraryDir(QStringLiteral(TIDEWRIGHT_PLUGIN_DIR)); }
 
-    void init() {
-        log_ = std::make_unique<uitest::MessageLog>();
-        uitest::resetState();
-        dir_ = std::make_unique<uitest::GameFolder>();
-        QVERIFY(dir_->isValid());
-    }
+    void init() { QVERIFY(case_.begin()); }
 
     void cleanup() {
-        window_.reset();
-        uitest::deleteWindows();
+        case_.end();
         main_ = nullptr;
-        log_.reset();
     }
 
     // The window as designed: places and sizes in twips (inside frames from
     // the frame's corner), captions, frames, the nation list.
     void window_design_data() {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<QRect>("twips");
-        QTest::addColumn<QString>("text");
-        auto row = [](const QString& name, int l, int t, int w, int h, const QString& text = {}) {
-            QTest::newRow(qPrintable(name)) << name << QRect(l, t, w, h) << text;
-        };
-        row(u"fra_char"_s, 150, 120, 2655, 5055, u"선원 리스트"_s);
-        row(u"lst_char"_s, 120, 240, 2415, 4020);
-        row(u"cmd_fleet_member_add"_s, 120, 4440, 2415, 495, u"함대인원 추가"_s);
-        row(u"fra_fleet_member"_s, 2880, 120, 2655, 5055, u"함대인원 리스트"_s);
-        row(u"lst_fleet_member"_s, 120, 240, 2415, 4020);
-        row(u"cmd_fleet_member_del"_s, 120, 4440, 2415, 495, u"함대인원 삭제"_s);
-        row(u"fra_name"_s, 5640, 120, 1575, 2655);
-        row(u"Label1_name"_s, 120, 240, 1215, 255, u"캐 릭 터 명 :"_s);
-        row(u"txt_f_name"_s, 120, 480, 1335, 270);
-        row(u"txt_l_name"_s, 120, 840, 1335, 270);
-        row(u"ilr_char"_s, 240, 1200, 1095, 1335);
-        row(u"fra_skill"_s, 5640, 2760, 1575, 2415);
+        uitest::addDesignColumns();
+        designRow(u"fra_char"_s, 150, 120, 2655, 5055, u"선원 리스트"_s);
+        designRow(u"lst_char"_s, 120, 240, 2415, 4020);
+        designRow(u"cmd_fleet_member_add"_s, 120, 4440, 2415, 495, u"함대인원 추가"_s);
+        designRow(u"fra_fleet_member"_s, 2880, 120, 2655, 5055, u"함대인원 리스트"_s);
+        designRow(u"lst_fleet_member"_s, 120, 240, 2415, 4020);
+        designRow(u"cmd_fleet_member_del"_s, 120, 4440, 2415, 495, u"함대인원 삭제"_s);
+        designRow(u"fra_name"_s, 5640, 120, 1575, 2655);
+        designRow(u"Label1_name"_s, 120, 240, 1215, 255, u"캐 릭 터 명 :"_s);
+        designRow(u"txt_f_name"_s, 120, 480, 1335, 270);
+        designRow(u"txt_l_name"_s, 120, 840, 1335, 270);
+        designRow(u"ilr_char"_s, 240, 1200, 1095, 1335);
+        designRow(u"fra_skill"_s, 5640, 2760, 1575, 2415);
         const QString skills[] = {u"측       량"_s, u"지 도 제 작"_s, u"포       술"_s,
                                   u"회       계"_s, u"교       섭"_s};
-        for (int i = 0; i < 5; ++i) row(u"chk_value_%1"_s.arg(i), 120, 240 + 450 * i, 1335, 180, skills[i]);
-        row(u"fra_command"_s, 7320, 120, 4215, 855);
-        row(u"cmd_save"_s, 120, 240, 1935, 495, u"캐릭터 정보 저장"_s);
-        row(u"cmd_close"_s, 2160, 240, 1935, 495, u"에디팅 종료"_s);
+        for (int i = 0; i < 5; ++i)
+            designRow(u"chk_value_%1"_s.arg(i), 120, 240 + 450 * i, 1335, 180, skills[i]);
+        designRow(u"fra_command"_s, 7320, 120, 4215, 855);
+        designRow(u"cmd_save"_s, 120, 240, 1935, 495, u"캐릭터 정보 저장"_s);
+        designRow(u"cmd_close"_s, 2160, 240, 1935, 495, u"에디팅 종료"_s);
         const QList<QPair<QString, QString>> columns[] = {
             {{u"11"_s, u"연    령 :"_s}, {u"00"_s, u"통 솔 력 :"_s}, {u"06"_s, u"매    력 :"_s},
              {u"02"_s, u"지    식 :"_s}, {u"03"_s, u"직    감 :"_s}, {u"07"_s, u"항해레벨 :"_s},
@@ -293,59 +242,33 @@ private slots:
             for (int k = 0; k < 7; ++k) {
                 const int y = 1080 + 600 * k;
                 const auto& [n, caption] = columns[col][k];
-                row(u"Label1_"_s + n, x, y, 1695, 255, caption);
+                designRow(u"Label1_"_s + n, x, y, 1695, 255, caption);
                 if (n == u"nation"_s) {
-                    row(u"cbo_nation"_s, x, y + 240, 2055, 300);
+                    designRow(u"cbo_nation"_s, x, y + 240, 2055, 300);
                     continue;
                 }
-                row(u"lbl_"_s + n, x + 1320, y, 735, 255, u"0"_s);
-                row(u"hsc_"_s + n, x, y + 240, 2055, 255);
+                designRow(u"lbl_"_s + n, x + 1320, y, 735, 255, u"0"_s);
+                designRow(u"hsc_"_s + n, x, y + 240, 2055, 255);
             }
         }
     }
     void window_design() {
         QFETCH(QString, control);
-        QFETCH(QRect, twips);
-        QFETCH(QString, text);
         QWidget owner;
         frm_char_edit w(&owner);
-        QCOMPARE(w.windowTitle(), u"Character Edit"_s);
-        QCOMPARE(w.size(), QSize(platform::px(11655), platform::px(5295)));
-        QCOMPARE(w.minimumSize(), w.maximumSize());
-        QVERIFY(!w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-        QVERIFY(!w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-        QVERIFY(!w.windowIcon().isNull());
-        QVERIFY(w.isModal());
-        QCOMPARE(w.font().family(), platform::windowFont().family());
-        QCOMPARE(w.font().pointSizeF(), platform::windowFont().pointSizeF());
-
+        uitest::checkEditorWindow(&w, u"Character Edit"_s, 11655, 5295);
+        if (QTest::currentTestFailed()) return;
+        uitest::checkDesignRow(&w);
+        if (QTest::currentTestFailed()) return;
         const QWidget* c = w.findChild<QWidget*>(control);
-        QVERIFY(c);
-        const QRect expected(platform::px(twips.x()), platform::px(twips.y()),
-                             platform::px(twips.width()), platform::px(twips.height()));
-        QCOMPARE(c->pos(), expected.topLeft());
-        // The picture control takes its picture's size; its place is the design's.
-        if (!qobject_cast<const component::ComponentHost*>(c)) QCOMPARE(c->size(), expected.size());
-        if (auto* b = qobject_cast<const QAbstractButton*>(c)) QCOMPARE(b->text(), text);
-        if (auto* l = qobject_cast<const QLabel*>(c)) QCOMPARE(l->text(), text);
-        if (auto* g = qobject_cast<const QGroupBox*>(c)) {
-            QVERIFY(qobject_cast<const platform::Frame*>(c));
-            QCOMPARE(g->title(), text);
-        }
-        if (auto* l = qobject_cast<const platform::ValueLabel*>(c))
-            QVERIFY(l->alignment().testFlag(Qt::AlignRight));
         if (control.startsWith(u"chk_value_"_s)) {
             QVERIFY(qobject_cast<const platform::CheckBox*>(c));
             QCOMPARE(static_cast<const QWidget*>(w.chk_value(control.back().digitValue())), c);
         }
-        if (auto* list = qobject_cast<const platform::DropDownList*>(c)) {
-            QStringList entries;
-            for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
-            QCOMPARE(entries, (QStringList{u"포르투갈"_s, u"에스파니아"_s, u"오스만제국"_s, u"영국"_s,
-                                           u"이탈리아"_s, u"네델란드"_s, u"해적"_s}));
-            QCOMPARE(list->listIndex(), -1);
-            QVERIFY(!list->isEditable());
-        }
+        if (qobject_cast<const platform::DropDownList*>(c))
+            QCOMPARE(uitest::entryTexts(&w, control),
+                     (QStringList{u"포르투갈"_s, u"에스파니아"_s, u"오스만제국"_s, u"영국"_s,
+                                  u"이탈리아"_s, u"네델란드"_s, u"해적"_s}));
     }
 
     void bar_limits_data() {
@@ -363,13 +286,7 @@ private slots:
         QFETCH(int, large);
         QWidget owner;
         frm_char_edit w(&owner);
-        const platform::HScrollBar* b = w.findChild<platform::HScrollBar*>(control);
-        QVERIFY(b);
-        QCOMPARE(b->minimum(), 0);
-        QCOMPARE(b->maximum(), max);
-        QCOMPARE(b->singleStep(), 1);
-        QCOMPARE(b->pageStep(), large);
-        QCOMPARE(b->position(), 0);
+        uitest::checkBar(&w, control, 0, max, 1, large);
     }
 
     // The opening lists the 120 names and one row per taken place, in
@@ -462,22 +379,13 @@ private slots:
         if (!last.isNull()) QCOMPARE(ui.last()->text(), last);
         QCOMPARE(ui.first()->text() + u' ' + ui.last()->text(), mod_public::state().tables.char_name[c][kSlot]);
         for (int i = 0; i < 5; ++i) QCOMPARE(ui.w->chk_value(i)->isChecked(), bool(skills & (16 >> i)));
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            if (it.key().startsWith(u"hsc_"_s))
-                QCOMPARE(ui.bar(it.key())->position(), it.value().toInt());
-            else
-                QCOMPARE(ui.label(it.key()), it.value().toString());
-        }
+        uitest::checkShown(ui.w, values);
         QCOMPARE(ui.nation()->listIndex(), nation);
         if (c == 7) QCOMPARE(ui.nation()->currentText(), u"영국"_s);
 
-        auto picture = [](component::ComponentHost* host) {
-            return host->control() ? host->control()->grab().toImage() : QImage();
-        };
-        component::ComponentHost expected;
-        QVERIFY(expected.createControl(QString::fromLatin1(pictarium::kClassName)));
-        QVERIFY(pictarium::Image_Load(&expected, 1, c));
-        QCOMPARE(picture(ui.w->ilr_char()), picture(&expected));
+        const QImage expected = uitest::referencePicture(pictarium::PictureSet::Portrait, c);
+        QVERIFY(!expected.isNull());
+        QCOMPARE(uitest::picture(ui.w->ilr_char()), expected);
     }
 
     // A save right after selecting any character writes the file back byte
@@ -662,11 +570,12 @@ private slots:
         const QStringList rowsBefore = ui.memberRows();
         ui.select(7);
         ui.retype(box == u"first"_s ? ui.first() : ui.last(), text);
-        if (writeFails) QVERIFY(QDir(dir_->path()).removeRecursively());
+        if (writeFails) QVERIFY(QDir(case_.folder().path()).removeRecursively());
         ui.save();
-        QCOMPARE(messages().size(), 1);
-        QCOMPARE(messages()[0].icon, writeFails ? MsgIcon::Error : MsgIcon::Information);
-        QCOMPARE(messages()[0].text == kDone, !writeFails);
+        if (writeFails)
+            uitest::checkSaveFailed(case_.log());
+        else
+            checkSavedOnce();
 
         QCOMPARE(mod_public::state().tables.char_name[7][kSlot], name);
         QCOMPARE(ui.chars()->rowText(7), name);
@@ -874,8 +783,7 @@ private slots:
         QCOMPARE(ui.last()->text(), u"MNOPQRSTUVWXY!?A"_s);
         for (int i = 0; i < 3; ++i) QTest::keyClick(ui.last(), Qt::Key_Backspace);
         ui.save();  // 13 bytes
-        QCOMPARE(messages().size(), 1);
-        QCOMPARE(messages()[0].icon, MsgIcon::Error);
+        uitest::checkSaveFailed(case_.log());
         QVERIFY(messages()[0].text.contains(u"12"_s));
         QCOMPARE(fileBytes(), before);
         QVERIFY(mod_public::state().tables == tables);
@@ -891,28 +799,21 @@ private slots:
     // The launcher opens the window modal on the main data window, which
     // moves to the screen's left edge with the window flush to its right.
     void launcher_opens_modal() {
-        QVERIFY(dir_->write(crewImage(), fixtures::ItemBuilder().build()));
-        frm_main* m = uitest::openSlot(dir_->path(), kSlot);
+        frm_main* m = case_.openSlot(crewImage(), kSlot);
         QVERIFY(m);
         QVERIFY(QTest::qWaitForWindowExposed(m));
         const QByteArray before = fileBytes();
         bool seen = false;
-        QVERIFY(uitest::withModal(
-            [m] { QTest::mouseClick(m->findChild<QPushButton*>(u"cmd_char_edit"_s), Qt::LeftButton); },
-            [&](QWidget* modal) {
-                auto* w = qobject_cast<frm_char_edit*>(modal);
-                QVERIFY(w);
-                seen = true;
-                QCOMPARE(w->parentWidget(), m);
-                QCOMPARE(m->frameGeometry().left(), m->screen()->availableGeometry().left());
-                QCOMPARE(w->frameGeometry().left(), m->frameGeometry().right() + 1);
-                QCOMPARE(w->frameGeometry().top(), m->frameGeometry().top());
-                Controls ui{w};
-                QCOMPARE(ui.chars()->rowCount(), kChars);
-                ui.select(7);
-                QTest::mouseClick(w->chk_value(3), Qt::LeftButton);
-                ui.save();
-            }));
+        QVERIFY(uitest::throughLauncher(m, u"cmd_char_edit"_s, [&](QWidget* modal) {
+            auto* w = qobject_cast<frm_char_edit*>(modal);
+            QVERIFY(w);
+            seen = true;
+            Controls ui{w};
+            QCOMPARE(ui.chars()->rowCount(), kChars);
+            ui.select(7);
+            QTest::mouseClick(w->chk_value(3), Qt::LeftButton);
+            ui.save();
+        }));
         QVERIFY(seen);
         checkSavedOnce();
         QCOMPARE(fileBytes(), patched(before, 7, {{48, "\x17"_ba}}));

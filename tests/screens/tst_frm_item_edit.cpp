@@ -3,7 +3,6 @@
 // catalogue row, and what its save writes.
 #include <QApplication>
 #include <QDir>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -22,6 +21,12 @@
 
 using platform::MsgIcon;
 using Places = frm_item_edit::ItemPlaces;
+using uitest::child;
+using uitest::click;
+using uitest::designRow;
+using uitest::list;
+using uitest::picture;
+using uitest::rowTexts;
 
 namespace {
 
@@ -107,19 +112,6 @@ QString shownFor(int byte) {
     return byte < layout::kItemCount ? kCatalogue[byte] : QStringLiteral("목록에 없는 아이템 %1").arg(byte);
 }
 
-QImage picture(component::ComponentHost* host) {
-    return host->control() ? host->control()->grab().toImage() : QImage();
-}
-
-// One colour all over: no picture drawn.
-bool isBlank(const QImage& image) {
-    if (image.isNull()) return false;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != image.pixel(0, 0)) return false;
-    return true;
-}
-
 }  // namespace
 
 class TestFrmItemEdit : public QObject {
@@ -133,25 +125,8 @@ class TestFrmItemEdit : public QObject {
 
     // Writes the game with `bytes` owned in the tested slot and opens the slot.
     void open(const QByteArray& bytes, const QMap<int, QString>& texts = {}) {
-        QVERIFY(folder().write(saveImage(bytes), itemFile(texts)));
-        main_ = uitest::openSlot(folder().path(), kSlot);
+        main_ = case_.openSlot(saveImage(bytes), kSlot, itemFile(texts));
         QVERIFY(main_);
-    }
-
-    template <typename T>
-    static T* child(const QWidget* w, const char* name) {
-        return w->findChild<T*>(QString::fromLatin1(name));
-    }
-    static platform::ListBox* list(const QWidget* w, const char* name) {
-        return child<platform::ListBox>(w, name);
-    }
-    static void click(const QWidget* w, const char* name) {
-        QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton);
-    }
-    static QStringList rows(const platform::ListBox* l) {
-        QStringList texts;
-        for (int r = 0; r < l->rowCount(); ++r) texts << l->rowText(r);
-        return texts;
     }
 
     // The table and List2 agree: the owned places in place order at rows 0,
@@ -170,7 +145,7 @@ class TestFrmItemEdit : public QObject {
             QCOMPARE(places[i][frm_item_edit::kListRow], expected_rows.size());
             expected_rows << shownFor(item);
         }
-        QCOMPARE(rows(list(&w, "List2")), expected_rows);
+        QCOMPARE(rowTexts(list(&w, "List2")), expected_rows);
     }
 
 private slots:
@@ -181,56 +156,31 @@ private slots:
 
     // The window as designed: places and sizes in twips, texts, frames.
     void window_design_data() {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<QRect>("twips");  // place within its container, size
-        QTest::addColumn<QString>("text");
-        auto row = [](const char* name, int l, int t, int w, int h, const QString& text = {}) {
-            QTest::newRow(name) << QString::fromLatin1(name) << QRect(l, t, w, h) << text;
-        };
-        row("ilr_item", 120, 120, 855, 855);
-        row("fra_buttons", 1200, 0, 4095, 855);
-        row("cmd_save", 120, 240, 1935, 495, QStringLiteral("아이템 정보 저장"));
-        row("cmd_close", 2160, 240, 1815, 495, QStringLiteral("에디팅 종료"));
-        row("fra_item_list", 120, 1080, 2535, 4095, QStringLiteral("아이템 List"));
-        row("List1", 120, 240, 2295, 3660);
-        row("fra_owned_list", 2760, 1080, 2535, 2415, QStringLiteral("소유 아이템 List"));
-        row("List2", 120, 240, 2295, 2040);
-        row("Command1", 2760, 3540, 1215, 375, QStringLiteral("+"));
-        row("Command2", 4080, 3540, 1215, 375, QStringLiteral("-"));
-        row("Label1", 2760, 3960, 2535, 1215);
+        uitest::addDesignColumns();
+        designRow("ilr_item", 120, 120, 855, 855);
+        designRow("fra_buttons", 1200, 0, 4095, 855);
+        designRow("cmd_save", 120, 240, 1935, 495, QStringLiteral("아이템 정보 저장"));
+        designRow("cmd_close", 2160, 240, 1815, 495, QStringLiteral("에디팅 종료"));
+        designRow("fra_item_list", 120, 1080, 2535, 4095, QStringLiteral("아이템 List"));
+        designRow("List1", 120, 240, 2295, 3660);
+        designRow("fra_owned_list", 2760, 1080, 2535, 2415, QStringLiteral("소유 아이템 List"));
+        designRow("List2", 120, 240, 2295, 2040);
+        designRow("Command1", 2760, 3540, 1215, 375, QStringLiteral("+"));
+        designRow("Command2", 4080, 3540, 1215, 375, QStringLiteral("-"));
+        designRow("Label1", 2760, 3960, 2535, 1215);
     }
     void window_design() {
         QFETCH(QString, control);
-        QFETCH(QRect, twips);
-        QFETCH(QString, text);
         open(owned({}));
         frm_item_edit w(main_);
-        QCOMPARE(w.windowTitle(), QStringLiteral("Item Edit"));
-        QCOMPARE(w.size(), QSize(platform::px(5415), platform::px(5295)));
-        QCOMPARE(w.minimumSize(), w.maximumSize());
-        QVERIFY(w.isModal());
-        QVERIFY(!w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-        QVERIFY(!w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-        QVERIFY(!w.windowIcon().isNull());
-        QCOMPARE(w.font(), platform::windowFont());
-
+        uitest::checkEditorWindow(&w, QStringLiteral("Item Edit"), 5415, 5295);
+        if (QTest::currentTestFailed()) return;
+        uitest::checkDesignRow(&w);
+        if (QTest::currentTestFailed()) return;
         const QWidget* c = w.findChild<QWidget*>(control);
-        QVERIFY(c);
-        const QRect expected(platform::px(twips.x()), platform::px(twips.y()),
-                             platform::px(twips.width()), platform::px(twips.height()));
-        QCOMPARE(c->pos(), expected.topLeft());
-        // The picture control takes its picture's size.
-        if (!qobject_cast<const component::ComponentHost*>(c)) QCOMPARE(c->size(), expected.size());
-        if (auto* b = qobject_cast<const QPushButton*>(c)) QCOMPARE(b->text(), text);
-        if (auto* g = qobject_cast<const QGroupBox*>(c)) {
-            QVERIFY(qobject_cast<const platform::Frame*>(g));
-            QCOMPARE(g->title(), text);
-        }
-        if (auto* l = qobject_cast<const platform::ListBox*>(c)) QCOMPARE(l->listIndex(), -1);
         if (auto* l = qobject_cast<const QLabel*>(c)) {
-            // Empty at opening; a single border on the white of text boxes,
-            // plain text wrapped at word boundaries.
-            QCOMPARE(l->text(), QString());
+            // Empty at opening (as designed); a single border on the white
+            // of text boxes, plain text wrapped at word boundaries.
             QCOMPARE(l->frameShape(), QFrame::Box);
             QCOMPARE(l->frameShadow(), QFrame::Plain);
             QCOMPARE(l->lineWidth(), 1);
@@ -240,10 +190,10 @@ private slots:
             QCOMPARE(l->palette().color(l->backgroundRole()), l->palette().color(QPalette::Base));
             QCOMPARE(l->alignment() & (Qt::AlignTop | Qt::AlignLeft), Qt::AlignTop | Qt::AlignLeft);
         }
-        if (auto* host = qobject_cast<component::ComponentHost*>(const_cast<QWidget*>(c))) {
+        if (auto* host = qobject_cast<const component::ComponentHost*>(c)) {
             // The control is there and shows no picture at opening.
             QVERIFY(host->control());
-            QVERIFY(isBlank(picture(host)));
+            QVERIFY(uitest::isBlank(picture(host)));
         }
     }
 
@@ -252,7 +202,7 @@ private slots:
         QCOMPARE(kCatalogue.size(), layout::kItemCount);
         open(owned({}));
         frm_item_edit w(main_);
-        QCOMPARE(rows(list(&w, "List1")), kCatalogue);
+        QCOMPARE(rowTexts(list(&w, "List1")), kCatalogue);
         QVERIFY(!list(&w, "List1")->isSortingEnabled());
     }
 
@@ -281,15 +231,13 @@ private slots:
         const platform::ListBox* owned_list = list(&w, "List2");
         QCOMPARE(owned_list->listIndex(), -1);
         // Every row reads whole, a stored number's text too.
-        for (const QString& text : rows(owned_list))
+        for (const QString& text : rowTexts(owned_list))
             QVERIFY2(owned_list->fontMetrics().horizontalAdvance(text) <=
                          owned_list->viewport()->width(),
                      qPrintable(text));
 
         click(&w, "cmd_save");
-        QCOMPARE(messages().size(), 1);
-        QCOMPARE(messages()[0].text, uitest::doneText());
-        QCOMPARE(messages()[0].icon, MsgIcon::Information);
+        uitest::checkSaveDone(case_.log());
         QVERIFY(folder().saveBytes() == before);
     }
 
@@ -358,13 +306,10 @@ private slots:
         QVERIFY(messages().isEmpty());
 
         click(&w, "cmd_save");
-        QCOMPARE(messages().size(), 1);
-        QCOMPARE(messages()[0].text, uitest::doneText());
+        uitest::checkSaveDone(case_.log());
         const QByteArray after = folder().saveBytes();
         QCOMPARE(ownedIn(after), saved);
-        QCOMPARE(after.size(), before.size());
-        for (const qint64 at : fixtures::differingBytes(before, after))
-            QVERIFY2(at >= ownedPos(0) && at < ownedPos(kPlaces), qPrintable(QString::number(at)));
+        uitest::checkChangedWithin(before, after, ownedPos(0), kPlaces);
     }
 
     // With twenty items owned "+" refuses with its message and changes
@@ -469,14 +414,13 @@ private slots:
         QVERIFY(list(&w, "List1")->setListIndex(row));
         QCOMPARE(child<QLabel>(&w, "Label1")->text(), itemDescription(row) + u'\n');
 
-        component::ComponentHost expected, neighbour;
-        QVERIFY(pictarium::createPictureControl(&expected));
-        QVERIFY(pictarium::createPictureControl(&neighbour));
-        QVERIFY(pictarium::Image_Load(&expected, 2, row));
-        QVERIFY(pictarium::Image_Load(&neighbour, 2, row == 27 ? 24 : (row + 1) % 100));
-        QVERIFY(picture(&expected) != picture(&neighbour));  // the comparison can tell
+        using pictarium::PictureSet;
+        const QImage expected = uitest::referencePicture(PictureSet::Item, row);
+        QVERIFY(!expected.isNull());
+        // The comparison can tell.
+        QVERIFY(expected != uitest::referencePicture(PictureSet::Item, row == 27 ? 24 : (row + 1) % 100));
         QCOMPARE(host->size(), expected.size());
-        QCOMPARE(picture(host), picture(&expected));
+        QCOMPARE(picture(host), expected);
     }
 
     // The write fails: the failure shows with its reason, never the
@@ -489,9 +433,7 @@ private slots:
         click(&w, "Command2");
         QVERIFY(QDir(folder().path()).removeRecursively());
         click(&w, "cmd_save");
-        QCOMPARE(messages().size(), 1);
-        QCOMPARE(messages()[0].icon, MsgIcon::Error);
-        QVERIFY(messages()[0].text != uitest::doneText());
+        uitest::checkSaveFailed(case_.log());
         QVERIFY(messages()[0].text.size() > QStringLiteral("저장하지 못했습니다.\n").size());
         QCOMPARE(ownedIn(mod_public::state().save_bytes), owned({kEmpty, kEmpty, 0x11}));
         QVERIFY(w.isVisible());
@@ -502,16 +444,12 @@ private slots:
     // next opening, what was only added before closing does not.
     void launcher_opens_modal_and_reopening_reads_image() {
         open(owned({0x03, kEmpty, 0x11}));
-        QPushButton* launcher = child<QPushButton>(main_, "cmd_item_edit");
-        QCOMPARE(launcher->text(), QStringLiteral("아이템정보 수정"));
-        auto launch = [launcher] { QTest::mouseClick(launcher, Qt::LeftButton); };
+        QCOMPARE(child<QPushButton>(main_, "cmd_item_edit")->text(), QStringLiteral("아이템정보 수정"));
 
-        auto step = [this, launch](const QByteArray& shown, int add, const char* leave) {
-            const bool ran = uitest::withModal(launch, [&](QWidget* modal) {
+        auto step = [this](const QByteArray& shown, int add, const char* leave) {
+            const bool ran = uitest::throughLauncher(main_, "cmd_item_edit", [&](QWidget* modal) {
                 auto* w = qobject_cast<frm_item_edit*>(modal);
                 QVERIFY(w);
-                QVERIFY(w->isModal());
-                QCOMPARE(w->parentWidget(), static_cast<QWidget*>(main_.data()));
                 checkAgree(*w, shown);
                 platform::ListBox* catalogue = list(w, "List1");
                 catalogue->scrollToItem(catalogue->item(add));
@@ -525,8 +463,7 @@ private slots:
             QVERIFY(ran);
         };
         step(owned({0x03, kEmpty, 0x11}), 40, "cmd_save");
-        QCOMPARE(messages().size(), 1);
-        QCOMPARE(messages()[0].text, uitest::doneText());
+        uitest::checkSaveDone(case_.log());
         step(owned({0x03, 40, 0x11}), 41, "cmd_close");
         step(owned({0x03, 40, 0x11}), 42, "cmd_close");
         QCOMPARE(ownedIn(folder().saveBytes()), owned({0x03, 40, 0x11}));

@@ -3,27 +3,27 @@
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QGroupBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
+#include "component_host.h"
+#include "editor_window.h"
 #include "frm_main.h"
 #include "frm_save_data_select.h"
-#include "component_host.h"
-#include "toolkit.h"
 #include "save_builder.h"
 #include "save_layout.h"
 #include "shared_state.h"
+#include "toolkit.h"
 #include "window_testing.h"
 
-using platform::MsgIcon;
+using uitest::bar;
+using uitest::checkShown;
+using uitest::designRow;
+using uitest::labelText;
+using uitest::visibleWindow;
 
 namespace {
-
-const QString kDone = uitest::doneText();
 
 // The slot the tests open; slot 0 is in use too, with other values, so a
 // wrong slot base shows.
@@ -75,18 +75,8 @@ qint64 fieldPos(layout::Field f) { return layout::kSlotStride * kSlot + f.offset
 
 // `image` with `value` stored little-endian in field `f` of the tested slot.
 QByteArray patched(QByteArray image, layout::Field f, quint32 value) {
-    for (int j = 0; j < f.bytes(); ++j) image[fieldPos(f) + j] = char((value >> (8 * j)) & 0xFF);
-    return image;
+    return image.replace(fieldPos(f), f.bytes(), fixtures::littleEndian(value, f.bytes()));
 }
-
-template <typename T>
-T* visibleWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
-    return nullptr;
-}
-
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 }  // namespace
 
@@ -96,129 +86,67 @@ Q_DECLARE_METATYPE(layout::Field)
 class TestFrmMain : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<uitest::MessageLog> log_;
-    std::unique_ptr<uitest::GameFolder> dir_;
+    uitest::WindowCase case_;
 
-    const QList<uitest::MessageLog::Message>& messages() const { return log_->messages(); }
-    QString folder() const { return dir_->path(); }
-    QByteArray fileBytes() const { return dir_->saveBytes(); }
+    const QList<uitest::MessageLog::Message>& messages() const { return case_.messages(); }
+    QString folder() const { return case_.folder().path(); }
+    QByteArray fileBytes() const { return case_.fileBytes(); }
 
-    void writeGame(const Hero& h) {
-        QVERIFY(dir_->write(saveImage(h), fixtures::ItemBuilder().build()));
-    }
+    void writeGame(const Hero& h) { QVERIFY(case_.folder().write(saveImage(h))); }
 
     // Chooses the game folder in a new save-select window and clicks the
     // tested slot's row in `column` (0 to 2).
-    frm_main* openSlot(int column = 0) {
-        platform::setFolderResponder([this](const QString&) { return std::optional(folder()); });
-        frm_save_data_select* select = frm_save_data_select::Show_New();
-        select->Command1_Click();
-        return clickRow(select, column);
-    }
+    frm_main* openSlot(int column = 0) { return uitest::openSlot(folder(), kSlot, column); }
 
-    static frm_main* clickRow(frm_save_data_select* select, int column, int row = kSlot) {
-        QLabel* label = column == 0   ? select->lbl_save_data(row)
-                        : column == 1 ? select->lbl_save_data1(row)
-                                      : select->lbl_save_data2(row);
-        QTest::mouseClick(label, Qt::LeftButton);
-        flushDeletes();
-        return visibleWindow<frm_main>();
-    }
-
-    static QString label(const frm_main* m, const QString& name) {
-        const QLabel* l = m->findChild<QLabel*>(name);
-        return l ? l->text() : QStringLiteral("<no %1>").arg(name);
-    }
-    static platform::HScrollBar* bar(const frm_main* m, const QString& name) {
-        return m->findChild<platform::HScrollBar*>(name);
-    }
     static platform::DropDownList* titleList(const frm_main* m) {
-        return m->findChild<platform::DropDownList*>(QStringLiteral("cbo_title"));
+        return uitest::child<platform::DropDownList>(m, QStringLiteral("cbo_title"));
     }
-    static void save(const frm_main* m) {
-        QTest::mouseClick(m->findChild<QPushButton*>(QStringLiteral("cmd_save")), Qt::LeftButton);
-    }
-
-    // Checks each control named in `expected`: a label's text, a bar's
-    // position or the title list's selected position.
-    static void checkShown(const frm_main* m, const QVariantMap& expected) {
-        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-            const QString& name = it.key();
-            if (name.startsWith(QLatin1String("hsc_"))) {
-                QVERIFY2(bar(m, name), qPrintable(name));
-                QCOMPARE(bar(m, name)->position(), it.value().toInt());
-            } else if (name == QLatin1String("cbo_title")) {
-                QCOMPARE(titleList(m)->listIndex(), it.value().toInt());
-            } else {
-                QCOMPARE(label(m, name), it.value().toString());
-            }
-        }
-    }
+    static void save(const frm_main* m) { uitest::click(m, QStringLiteral("cmd_save")); }
 
 private slots:
     void initTestCase() { component::setLibraryDir(QStringLiteral(TIDEWRIGHT_PLUGIN_DIR)); }
 
-    void init() {
-        log_ = std::make_unique<uitest::MessageLog>();
-        uitest::resetState();
-        dir_ = std::make_unique<uitest::GameFolder>();
-        QVERIFY(dir_->isValid());
-    }
-
-    void cleanup() {
-        // Deleted, not closed: closing would open the next window.
-        uitest::deleteWindows();
-        log_.reset();
-        platform::setFolderResponder(nullptr);
-    }
+    // Windows are deleted at the end, not closed: closing would open the
+    // next window.
+    void init() { QVERIFY(case_.begin()); }
+    void cleanup() { case_.end(); }
 
     // The window as designed: caption, size, places in twips, texts, the
     // title list and the starting values.
     void window_design_data() {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<QRect>("twips");  // place within its frame, size
-        QTest::addColumn<QString>("text");
-        auto row = [](const char* name, int l, int t, int w, int h, const QString& text) {
-            QTest::newRow(name) << QString::fromLatin1(name) << QRect(l, t, w, h) << text;
-        };
-        row("fra_hero", 120, 120, 7215, 5535, QStringLiteral("주인공 정보"));
-        row("ilr_master_img", 120, 360, 1215, 1095, QString());
-        row("lbl_char_name", 2640, 480, 2055, 255, QString());
-        row("cbo_title", 2760, 765, 1815, 300, QString());
-        row("fra_money", 120, 1680, 2175, 1455, QStringLiteral("소 지 금 액"));
-        row("lbl_gold_coin", 1320, 840, 735, 255, QStringLiteral("0"));
-        row("hsc_gold_coin", 120, 1080, 1935, 255, QString());
-        row("fra_fame", 120, 3360, 2175, 2055, QStringLiteral("명 성 치"));
-        row("hsc_adventure_famous", 120, 1680, 1935, 255, QString());
-        row("fra_relation", 2400, 1560, 2175, 3855, QStringLiteral("관 계 치"));
-        row("lbl_nation_05", 1320, 3240, 735, 255, QStringLiteral("0"));
-        row("hsc_nation_05", 120, 3480, 1935, 255, QString());
-        row("cmd_save", 120, 240, 2175, 495, QStringLiteral("주인공 정보 저장"));
-        row("cmd_cancel", 120, 840, 2175, 495, QStringLiteral("에디팅 종료"));
-        row("cmd_port_edit", 120, 240, 2175, 495, QStringLiteral("항구정보 수정"));
-        row("cmd_ship_edit", 120, 990, 2175, 495, QStringLiteral("함선정보 수정"));
-        row("cmd_ship_add", 120, 1740, 2175, 495, QStringLiteral("함대정보 수정"));
-        row("cmd_char_edit", 120, 2490, 2175, 495, QStringLiteral("인물정보 수정"));
-        row("cmd_item_edit", 120, 3240, 2175, 495, QStringLiteral("아이템정보 수정"));
+        uitest::addDesignColumns();
+        designRow("fra_hero", 120, 120, 7215, 5535, QStringLiteral("주인공 정보"));
+        designRow("ilr_master_img", 120, 360, 1215, 1095, QString());
+        designRow("lbl_char_name", 2640, 480, 2055, 255, QString());
+        designRow("cbo_title", 2760, 765, 1815, 300, QString());
+        designRow("fra_money", 120, 1680, 2175, 1455, QStringLiteral("소 지 금 액"));
+        designRow("lbl_gold_coin", 1320, 840, 735, 255, QStringLiteral("0"));
+        designRow("hsc_gold_coin", 120, 1080, 1935, 255, QString());
+        designRow("fra_fame", 120, 3360, 2175, 2055, QStringLiteral("명 성 치"));
+        designRow("hsc_adventure_famous", 120, 1680, 1935, 255, QString());
+        designRow("fra_relation", 2400, 1560, 2175, 3855, QStringLiteral("관 계 치"));
+        designRow("lbl_nation_05", 1320, 3240, 735, 255, QStringLiteral("0"));
+        designRow("hsc_nation_05", 120, 3480, 1935, 255, QString());
+        designRow("cmd_save", 120, 240, 2175, 495, QStringLiteral("주인공 정보 저장"));
+        designRow("cmd_cancel", 120, 840, 2175, 495, QStringLiteral("에디팅 종료"));
+        designRow("cmd_port_edit", 120, 240, 2175, 495, QStringLiteral("항구정보 수정"));
+        designRow("cmd_ship_edit", 120, 990, 2175, 495, QStringLiteral("함선정보 수정"));
+        designRow("cmd_ship_add", 120, 1740, 2175, 495, QStringLiteral("함대정보 수정"));
+        designRow("cmd_char_edit", 120, 2490, 2175, 495, QStringLiteral("인물정보 수정"));
+        designRow("cmd_item_edit", 120, 3240, 2175, 495, QStringLiteral("아이템정보 수정"));
     }
     void window_design() {
         QFETCH(QString, control);
-        QFETCH(QRect, twips);
-        QFETCH(QString, text);
         frm_main m;
         uitest::checkWindow(&m, QStringLiteral("Main Data Edit"), 7455, 5775);
+        QCOMPARE(m.font(), platform::windowFont());
         if (QTest::currentTestFailed()) return;
-        uitest::checkControl(&m, control, twips, text);
+        uitest::checkDesignRow(&m);
         if (QTest::currentTestFailed()) return;
-        const QWidget* w = m.findChild<QWidget*>(control);
-        if (auto* list = qobject_cast<const platform::DropDownList*>(w)) {
-            QStringList entries;
-            for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
-            QCOMPARE(entries, (QStringList{"00 없음", "01 기사", "02 준훈작", "03 훈작", "04 준남작",
-                                           "05 남작", "06 자작", "07 백작", "08 후작", "09 공작"}));
-            QCOMPARE(list->listIndex(), -1);
-            QVERIFY(!list->isEditable());
-        }
+        if (qobject_cast<const platform::DropDownList*>(m.findChild<QWidget*>(control)))
+            QCOMPARE(uitest::entryTexts(&m, control),
+                     (QStringList{"00 없음", "01 기사", "02 준훈작", "03 훈작", "04 준남작", "05 남작",
+                                  "06 자작", "07 백작", "08 후작", "09 공작"}));
     }
 
     // The bars' ranges and steps.
@@ -242,14 +170,7 @@ private slots:
         QFETCH(int, max);
         QFETCH(int, large);
         frm_main m;
-        const platform::HScrollBar* b = bar(&m, control);
-        QVERIFY(b);
-        QCOMPARE(b->minimum(), min);
-        QCOMPARE(b->maximum(), max);
-        QCOMPARE(b->singleStep(), 1);
-        QCOMPARE(b->pageStep(), large);
-        QCOMPARE(b->position(), 0);
-        QCOMPARE(b->orientation(), Qt::Horizontal);
+        uitest::checkBar(&m, control, min, max, 1, large);
     }
 
     // Every value shows exactly as stored, and a save right after opening
@@ -334,9 +255,7 @@ private slots:
         if (hero.title == 9) QCOMPARE(titleList(m)->currentText(), QStringLiteral("09 공작"));
 
         save(m);
-        QCOMPARE(messages().size(), 1);
-        QCOMPARE(messages()[0].text, kDone);
-        QCOMPARE(messages()[0].icon, MsgIcon::Information);
+        uitest::checkSaveDone(case_.log());
         QVERIFY(fileBytes() == before);
         QVERIFY(m->isVisible());
     }
@@ -387,10 +306,9 @@ private slots:
         frm_main* m = openSlot();
         QVERIFY(m);
         bar(m, barName)->triggerAction(QAbstractSlider::SliderAction(action));
-        QCOMPARE(label(m, labelName), shown);
+        QCOMPARE(labelText(m, labelName), shown);
         save(m);
-        QCOMPARE(messages().size(), 1);
-        QCOMPARE(messages()[0].text, kDone);
+        uitest::checkSaveDone(case_.log());
         QVERIFY(fileBytes() == patched(before, field, stored));
     }
 
@@ -429,19 +347,15 @@ private slots:
         writeGame(h);
         frm_main* m = openSlot();
         QVERIFY(m);
-        QCOMPARE(label(m, "lbl_char_name"), name);
-        QCOMPARE(label(m, "lbl_trade_famous"), QStringLiteral("40000"));
+        QCOMPARE(labelText(m, "lbl_char_name"), name);
+        QCOMPARE(labelText(m, "lbl_trade_famous"), QStringLiteral("40000"));
 
-        auto picture = [](component::ComponentHost* host) {
-            return host->control() ? host->control()->grab().toImage() : QImage();
-        };
-        component::ComponentHost expected, other;
-        QVERIFY(expected.createControl(QString::fromLatin1(pictarium::kClassName)));
-        QVERIFY(other.createControl(QString::fromLatin1(pictarium::kClassName)));
-        QVERIFY(pictarium::Image_Load(&expected, 1, portrait));
-        QVERIFY(pictarium::Image_Load(&other, 1, portrait + 1));
-        QVERIFY(picture(&expected) != picture(&other));  // the comparison can tell
-        QCOMPARE(picture(m->ilr_master_img()), picture(&expected));
+        using pictarium::PictureSet;
+        const QImage expected = uitest::referencePicture(PictureSet::Portrait, portrait);
+        QVERIFY(!expected.isNull());
+        // The comparison can tell.
+        QVERIFY(expected != uitest::referencePicture(PictureSet::Portrait, portrait + 1));
+        QCOMPARE(uitest::picture(m->ilr_master_img()), expected);
     }
 
     // The write fails: the failure shows, the completion does not, and the
@@ -454,10 +368,7 @@ private slots:
         QVERIFY(m);
         QVERIFY(QDir(folder()).removeRecursively());
         save(m);
-        QCOMPARE(messages().size(), 1);
-        QCOMPARE(messages()[0].icon, MsgIcon::Error);
-        QVERIFY(messages()[0].text != kDone);
-        QVERIFY(!messages()[0].text.isEmpty());
+        uitest::checkSaveFailed(case_.log());
         QVERIFY(m->isVisible());
         QVERIFY(!visibleWindow<frm_save_data_select>());
     }
@@ -485,16 +396,15 @@ private slots:
         if (closeBox)
             m->close();
         else
-            QTest::mouseClick(m->findChild<QPushButton*>(QStringLiteral("cmd_cancel")),
-                              Qt::LeftButton);
-        flushDeletes();
+            uitest::click(m, QStringLiteral("cmd_cancel"));
+        uitest::flushDeletes();
         QVERIFY(m.isNull());
         QVERIFY(!visibleWindow<frm_main>());
         frm_save_data_select* select = visibleWindow<frm_save_data_select>();
         QVERIFY(select);
         QCOMPARE(select->lbl_save_data(kSlot)->text(), kDate);
 
-        frm_main* again = clickRow(select, 1);
+        frm_main* again = uitest::clickSlotRow(select, kSlot, 1);
         QVERIFY(again);
         checkShown(again, {{"lbl_trade_famous", "8"}, {"lbl_pirate_famous", "10"},
                            {"cbo_title", 2}});
@@ -525,7 +435,7 @@ private slots:
         frm_save_data_select* select = frm_save_data_select::Show_New();
         select->Command1_Click();
         QVERIFY(select->lbl_save_data(1)->text().startsWith(QLatin1String("QUAV")));
-        QVERIFY(!clickRow(select, 0, 1));
+        QVERIFY(!uitest::clickSlotRow(select, 1));
         QVERIFY(visibleWindow<frm_save_data_select>() == select);
     }
 };

@@ -4,27 +4,28 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QGroupBox>
-#include <QPushButton>
-#include <QScreen>
 #include <QTest>
 #include <map>
 
 #include "component_host.h"
 #include "controls.h"
 #include "cp949.h"
-#include "editor_window.h"
 #include "frm_main.h"
 #include "frm_ship_add.h"
 #include "mod_public.h"
 #include "save_builder.h"
-#include "save_data_load.h"
 #include "save_layout.h"
 #include "shared_state.h"
 #include "toolkit.h"
 #include "window_testing.h"
 
 using platform::MsgIcon;
+using uitest::checkShown;
+using uitest::child;
+using uitest::designRow;
+using uitest::isBlank;
+using uitest::picture;
+using uitest::referencePicture;
 
 namespace {
 
@@ -176,38 +177,6 @@ QByteArray build(const Game& g) {
     return b.build();
 }
 
-// `value` as the `bytes` little-endian bytes of a number field.
-QByteArray le(quint32 value, int bytes) {
-    QByteArray out;
-    for (int j = 0; j < bytes; ++j) out += char((value >> (8 * j)) & 0xFF);
-    return out;
-}
-
-QImage picture(const component::ComponentHost* host) {
-    return host->control() ? host->control()->grab().toImage() : QImage();
-}
-// Picture `number` of `set` as the control draws it.
-QImage reference(pictarium::PictureSet set, int number) {
-    component::ComponentHost host;
-    if (!pictarium::createPictureControl(&host)) return {};
-    pictarium::showPicture(&host, set, number);
-    return picture(&host);
-}
-// An empty control: one colour all over.
-bool blank(const QImage& image) {
-    if (image.isNull()) return false;
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != first) return false;
-    return true;
-}
-
-// Types `text` as key presses carrying it, one character at a time.
-void typeText(QWidget* w, const QString& text) {
-    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), {});
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Game)
@@ -215,51 +184,26 @@ Q_DECLARE_METATYPE(Game)
 class TestFrmShipAdd : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<uitest::MessageLog> log_;
-    std::unique_ptr<uitest::GameFolder> dir_;
-    std::unique_ptr<frm_main> main_;
-    std::unique_ptr<frm_ship_add> window_;
+    uitest::WindowCase case_;
 
-    const QList<uitest::MessageLog::Message>& messages() const { return log_->messages(); }
-    QByteArray fileBytes() const { return dir_->saveBytes(); }
+    const QList<uitest::MessageLog::Message>& messages() const { return case_.messages(); }
+    QByteArray fileBytes() const { return case_.fileBytes(); }
 
-    // Loads `game` as the open slot and opens the fleet editor on it.
+    // Opens `game`'s slot and the fleet editor on it.
     frm_ship_add* open(const Game& game) {
-        if (!dir_->write(build(game), fixtures::ItemBuilder().build())) return nullptr;
-        if (!mod_public::Save_Data_Load(dir_->path()).ok) return nullptr;
-        // The editor goes with its owner.
-        window_.reset();
-        mod_public::state().save_path = dir_->path();
-        mod_public::state().cur_slot = kSlot;
-        main_ = std::make_unique<frm_main>();
-        window_ = std::make_unique<frm_ship_add>(main_.get());
-        window_->show();
-        return window_.get();
+        frm_main* m = case_.openSlot(build(game), kSlot);
+        return m ? case_.show(std::make_unique<frm_ship_add>(m)) : nullptr;
     }
 
-    template <typename T>
-    static T* child(const QWidget* w, const QString& name) {
-        T* c = w->findChild<T*>(name);
-        if (!c) qWarning("no control %s", qPrintable(name));
-        return c;
-    }
-    static platform::ListBox* list(const QWidget* w) {
-        return child<platform::ListBox>(w, QStringLiteral("lst_ship"));
-    }
+    static platform::ListBox* list(const QWidget* w) { return uitest::list(w, QStringLiteral("lst_ship")); }
     static platform::LimitedTextBox* nameBox(const QWidget* w) {
         return child<platform::LimitedTextBox>(w, QStringLiteral("txt_함선명"));
     }
     static component::ComponentHost* host(const QWidget* w, const char* name) {
         return child<component::ComponentHost>(w, QString::fromLatin1(name));
     }
-    static void save(const QWidget* w) {
-        QTest::mouseClick(child<QPushButton>(w, QStringLiteral("cmd_save")), Qt::LeftButton);
-    }
-    static QStringList rows(const QWidget* w) {
-        QStringList out;
-        for (int r = 0; r < list(w)->rowCount(); ++r) out << list(w)->rowText(r);
-        return out;
-    }
+    static void save(const QWidget* w) { uitest::click(w, QStringLiteral("cmd_save")); }
+    static QStringList rows(const QWidget* w) { return uitest::rowTexts(list(w)); }
     static void select(const QWidget* w, int row) { QVERIFY(list(w)->setListIndex(row)); }
 
     // Does what the user does to one control: a bar's action, a drop-down's
@@ -272,10 +216,7 @@ class TestFrmShipAdd : public QObject {
         } else if (auto* d = qobject_cast<platform::DropDownList*>(c)) {
             QVERIFY(d->setListIndex(action.toInt()));
         } else if (auto* t = qobject_cast<platform::LimitedTextBox*>(c)) {
-            t->setFocus();
-            t->selectAll();
-            QTest::keyClick(t, Qt::Key_Backspace);
-            typeText(t, action.toString());
+            uitest::retype(t, action.toString());
         } else {
             QFAIL(qPrintable(control));
         }
@@ -291,87 +232,27 @@ class TestFrmShipAdd : public QObject {
         act(w, QStringLiteral("txt_함선명"), QStringLiteral("딴이름"));
     }
 
-    // Checks each control named in `expected`: a label's text, a bar's
-    // position ("hsc_x") or range ("hsc_x range", min and max as a point),
-    // a drop-down's selected position ("cbo_x") or text ("cbo_x text"), the
-    // name box's text.
-    static void checkShown(const QWidget* w, const QVariantMap& expected) {
-        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-            const QStringList key = it.key().split(u' ');
-            const QString& name = key[0];
-            const QString aspect = key.value(1);
-            if (name.startsWith(QLatin1String("hsc_"))) {
-                const auto* b = child<platform::HScrollBar>(w, name);
-                QVERIFY2(b, qPrintable(name));
-                if (aspect == QLatin1String("range"))
-                    QCOMPARE(QPoint(b->minimum(), b->maximum()), it.value().toPoint());
-                else
-                    QCOMPARE(b->position(), it.value().toInt());
-            } else if (name.startsWith(QLatin1String("cbo_"))) {
-                const auto* d = child<platform::DropDownList>(w, name);
-                QVERIFY2(d, qPrintable(name));
-                if (aspect == QLatin1String("text"))
-                    QCOMPARE(d->currentText(), it.value().toString());
-                else
-                    QCOMPARE(d->listIndex(), it.value().toInt());
-            } else if (name.startsWith(QLatin1String("txt_"))) {
-                QCOMPARE(nameBox(w)->text(), it.value().toString());
-            } else {
-                const auto* l = child<QLabel>(w, name);
-                QVERIFY2(l, qPrintable(name));
-                QCOMPARE(l->text(), it.value().toString());
-            }
-        }
-    }
-
-    // The tables agree with the file: loading the file again gives the
-    // tables the window left.
-    static void checkTablesMatchFile(const QByteArray& file) {
-        const mod_public::SharedState& st = mod_public::state();
-        auto reloaded = std::make_unique<mod_public::Tables>(st.tables);
-        mod_public::TableRuns runs;
-        runs.Read(file, mod_public::Slots_In_Use(st.slot_flags), *reloaded);
-        runs.Take_Over(*reloaded);
-        QVERIFY(*reloaded == st.tables);
-    }
-
 private slots:
     void initTestCase() { component::setLibraryDir(QStringLiteral(TIDEWRIGHT_PLUGIN_DIR)); }
 
-    void init() {
-        log_ = std::make_unique<uitest::MessageLog>();
-        uitest::resetState();
-        dir_ = std::make_unique<uitest::GameFolder>();
-        QVERIFY(dir_->isValid());
-    }
+    void init() { QVERIFY(case_.begin()); }
 
-    void cleanup() {
-        window_.reset();
-        main_.reset();
-        uitest::deleteWindows();
-        log_.reset();
-        platform::setFolderResponder(nullptr);
-    }
+    void cleanup() { case_.end(); }
 
     // The window as designed: caption, size, places in twips, texts.
     void window_design_data() {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<QRect>("twips");  // place within its frame, size
-        QTest::addColumn<QString>("text");
-        auto row = [](const QString& name, int l, int t, int w, int h, const QString& text = {}) {
-            QTest::newRow(qPrintable(name)) << name << QRect(l, t, w, h) << text;
-        };
-        row("fra_ship_list", 120, 120, 2295, 5055, "함선 List");
-        row("lst_ship", 120, 240, 2055, 2940);
-        row("ilr_ship_img", 120, 3360, 2055, 1575);
-        row("fra_commands", 2520, 120, 4455, 855);
-        row("cmd_save", 120, 240, 1935, 495, "함선정보 저장");
-        row("cmd_close", 2400, 240, 1935, 495, "에디팅 종료");
-        row("txt_함선명", 2520, 1320, 1335, 270);
-        row("ilr_ship_img1", 3900, 1305, 855, 855);
-        row("cbo_ship_class", 4920, 1320, 2055, 300);
-        row("cbo_face", 2520, 1920, 1335, 300);
-        row("cbo_cannon", 4920, 3720, 2055, 300);
+        uitest::addDesignColumns();
+        designRow("fra_ship_list", 120, 120, 2295, 5055, "함선 List");
+        designRow("lst_ship", 120, 240, 2055, 2940);
+        designRow("ilr_ship_img", 120, 3360, 2055, 1575);
+        designRow("fra_commands", 2520, 120, 4455, 855);
+        designRow("cmd_save", 120, 240, 1935, 495, "함선정보 저장");
+        designRow("cmd_close", 2400, 240, 1935, 495, "에디팅 종료");
+        designRow("txt_함선명", 2520, 1320, 1335, 270);
+        designRow("ilr_ship_img1", 3900, 1305, 855, 855);
+        designRow("cbo_ship_class", 4920, 1320, 2055, 300);
+        designRow("cbo_face", 2520, 1920, 1335, 300);
+        designRow("cbo_cannon", 4920, 3720, 2055, 300);
         // Captions, then each value label on its caption's line and its bar
         // 240 below.
         const struct {
@@ -389,25 +270,22 @@ private slots:
         };
         int n = 0;
         for (const auto& f : fields) {
-            row(QStringLiteral("Label1_%1").arg(n++), f.left, f.top, 1695, 255,
-                QString::fromUtf8(f.caption));
+            designRow(QStringLiteral("Label1_%1").arg(n++), f.left, f.top, 1695, 255,
+                      QString::fromUtf8(f.caption));
             if (!f.field) continue;
             const QString field = QString::fromUtf8(f.field);
             const bool cargo = field == QStringLiteral("최대_적하량");
-            row("lbl_" + field, cargo ? 3720 : f.left + 1320, f.top, cargo ? 855 : 735, 255, "0");
-            row("hsc_" + field, f.left, f.top + 240, 2055, 255);
+            designRow("lbl_" + field, cargo ? 3720 : f.left + 1320, f.top, cargo ? 855 : 735, 255,
+                      "0");
+            designRow("hsc_" + field, f.left, f.top + 240, 2055, 255);
         }
     }
     void window_design() {
-        QFETCH(QString, control);
-        QFETCH(QRect, twips);
-        QFETCH(QString, text);
         frm_ship_add* w = open(standardGame());
         QVERIFY(w);
-        uitest::checkWindow(w, QStringLiteral("Fleet Edit"), 7095, 5265);
+        uitest::checkEditorWindow(w, QStringLiteral("Fleet Edit"), 7095, 5265);
         if (QTest::currentTestFailed()) return;
-        QCOMPARE(w->font().family(), platform::windowFont().family());
-        uitest::checkControl(w, control, twips, text);
+        uitest::checkDesignRow(w);
     }
 
     // The bars as designed, before any row is selected.
@@ -429,13 +307,7 @@ private slots:
         QFETCH(int, large);
         frm_ship_add* w = open(standardGame());
         QVERIFY(w);
-        const auto* b = child<platform::HScrollBar>(w, control);
-        QVERIFY(b);
-        QCOMPARE(b->minimum(), 0);
-        QCOMPARE(b->maximum(), max);
-        QCOMPARE(b->singleStep(), small);
-        QCOMPARE(b->pageStep(), large);
-        QCOMPARE(b->position(), 0);
+        uitest::checkBar(w, control, 0, max, small, large);
     }
 
     // The three drop-downs' entries: the slot's 25 type names, eleven
@@ -447,12 +319,7 @@ private slots:
             QCOMPARE(d->listIndex(), -1);
             QVERIFY(!d->isEditable());
         }
-        auto entries = [&](const char* name) {
-            const auto* d = child<platform::DropDownList>(w, QString::fromLatin1(name));
-            QStringList out;
-            for (int i = 0; d && i < d->count(); ++i) out << d->itemText(i);
-            return out;
-        };
+        auto entries = [w](const char* name) { return uitest::entryTexts(w, QString::fromLatin1(name)); };
         QStringList types;
         for (int t = 0; t < layout::kShipTypeCount; ++t) types << typeName(kSlot, t);
         QCOMPARE(entries("cbo_ship_class"), types);
@@ -497,8 +364,8 @@ private slots:
         checkShown(w, {{"cbo_ship_class", -1}, {"cbo_face", -1}, {"cbo_cannon", -1},
                        {"txt_함선명", QString()}, {"lbl_현재_선원수", "0"}, {"hsc_현재_선원수", 0},
                        {"lbl_최대_적하량", "0"}});
-        QVERIFY(blank(picture(host(w, "ilr_ship_img"))));
-        QVERIFY(blank(picture(host(w, "ilr_ship_img1"))));
+        QVERIFY(isBlank(picture(host(w, "ilr_ship_img"))));
+        QVERIFY(isBlank(picture(host(w, "ilr_ship_img1"))));
     }
 
     // A row shows its ship beside its place, with the limits of the ship's
@@ -603,20 +470,20 @@ private slots:
     // selected again after a save.
     void pictures_and_type_choice() {
         using pictarium::PictureSet;
-        const QImage type5 = reference(PictureSet::ShipType, 5);
+        const QImage type5 = referencePicture(PictureSet::ShipType, 5);
         QVERIFY(!type5.isNull());
-        QVERIFY(type5 != reference(PictureSet::ShipType, 2));  // the comparison can tell
+        QVERIFY(type5 != referencePicture(PictureSet::ShipType, 2));  // the comparison can tell
 
         frm_ship_add* w = open(standardGame());
         QVERIFY(w);
         select(w, 1);  // type 5, figurehead 0
         QCOMPARE(picture(host(w, "ilr_ship_img")), type5);
-        QCOMPARE(picture(host(w, "ilr_ship_img1")), reference(PictureSet::Figurehead, 0));
+        QCOMPARE(picture(host(w, "ilr_ship_img1")), referencePicture(PictureSet::Figurehead, 0));
 
         act(w, "cbo_ship_class", 2);
         act(w, "cbo_face", 9);
-        QCOMPARE(picture(host(w, "ilr_ship_img")), reference(PictureSet::ShipType, 2));
-        QCOMPARE(picture(host(w, "ilr_ship_img1")), reference(PictureSet::Figurehead, 9));
+        QCOMPARE(picture(host(w, "ilr_ship_img")), referencePicture(PictureSet::ShipType, 2));
+        QCOMPARE(picture(host(w, "ilr_ship_img1")), referencePicture(PictureSet::Figurehead, 9));
         checkShown(w, {{"hsc_현재_선회력 range", QPoint(0, 60)}, {"hsc_현재_선회력", 50}});
 
         save(w);
@@ -626,13 +493,14 @@ private slots:
 
         // Neither a type of 30 nor a figurehead of 255 keeps the pictures of
         // the row before.
-        QVERIFY(open(oddGame()));
-        select(window_.get(), 4);
-        QVERIFY(!blank(picture(host(window_.get(), "ilr_ship_img"))));
-        QVERIFY(!blank(picture(host(window_.get(), "ilr_ship_img1"))));
-        select(window_.get(), 3);
-        QVERIFY(blank(picture(host(window_.get(), "ilr_ship_img"))));
-        QVERIFY(blank(picture(host(window_.get(), "ilr_ship_img1"))));
+        w = open(oddGame());
+        QVERIFY(w);
+        select(w, 4);
+        QVERIFY(!isBlank(picture(host(w, "ilr_ship_img"))));
+        QVERIFY(!isBlank(picture(host(w, "ilr_ship_img1"))));
+        select(w, 3);
+        QVERIFY(isBlank(picture(host(w, "ilr_ship_img"))));
+        QVERIFY(isBlank(picture(host(w, "ilr_ship_img1"))));
     }
 
     // A save right after selecting a row leaves the file byte for byte as it
@@ -667,9 +535,7 @@ private slots:
         }
         select(w, row);
         save(w);
-        QCOMPARE(messages().size(), 1);
-        QCOMPARE(messages()[0].text, kDone);
-        QCOMPARE(messages()[0].icon, MsgIcon::Information);
+        uitest::checkSaveDone(case_.log());
         QCOMPARE(fixtures::differingBytes(original, fileBytes()), QList<qint64>{});
         QVERIFY(mod_public::state().tables == *tables);
         QCOMPARE(list(w)->listIndex(), -1);
@@ -689,12 +555,12 @@ private slots:
         // Row 1 is ship 3 at place 2.
         auto place = [&](const char* tag, const char* bar, int action, Field f, quint32 v) {
             QTest::newRow(tag) << 1 << QString::fromUtf8(bar) << QVariant(action)
-                               << placePos(2, f) << le(v, f.bytes());
+                               << placePos(2, f) << fixtures::littleEndian(v, f.bytes());
         };
         auto ship = [&](const char* tag, const char* control, const QVariant& action, Record r,
                         Field f, quint32 v) {
             QTest::newRow(tag) << 1 << QString::fromUtf8(control) << action << shipPos(3, r, f)
-                               << le(v, f.bytes());
+                               << fixtures::littleEndian(v, f.bytes());
         };
         place("max durability", "hsc_최대_내구력", add, fleet_max_durability, 81);
         place("current durability", "hsc_현재_내구력", add, fleet_cur_durability, 61);
@@ -717,7 +583,7 @@ private slots:
         // above its maximum of 100.
         QTest::newRow("current durability above the maximum")
             << 0 << "hsc_현재_내구력" << QVariant(add) << placePos(0, fleet_cur_durability)
-            << le(201, 1);
+            << fixtures::littleEndian(201, 1);
     }
     void each_control_writes_its_field() {
         QFETCH(int, row);
@@ -731,16 +597,12 @@ private slots:
         select(w, row);
         act(w, control, action);
         save(w);
-        QCOMPARE(messages().size(), 1);
-        QCOMPARE(messages()[0].text, kDone);
+        uitest::checkSaveDone(case_.log());
         const QByteArray after = fileBytes();
-        QCOMPARE(after.size(), before.size());
         QCOMPARE(after.mid(pos, bytes.size()), bytes);
-        const QList<qint64> changed = fixtures::differingBytes(before, after);
-        QVERIFY(!changed.isEmpty());
-        for (const qint64 b : changed)
-            QVERIFY2(b >= pos && b < pos + bytes.size(), qPrintable(QString::number(b)));
-        checkTablesMatchFile(after);
+        QVERIFY(!fixtures::differingBytes(before, after).isEmpty());
+        uitest::checkChangedWithin(before, after, pos, bytes.size());
+        uitest::checkTablesMatchFile(case_.folder().path());
         QCOMPARE(list(w)->listIndex(), -1);
     }
 
@@ -792,7 +654,7 @@ private slots:
         QVERIFY(w);
         select(w, 1);
         act(w, "txt_함선명", QStringLiteral("새이름호"));
-        if (writeFails) QVERIFY(QDir(dir_->path()).removeRecursively());
+        if (writeFails) QVERIFY(QDir(case_.folder().path()).removeRecursively());
         QStringList shown;
         int selected = -2;
         MsgIcon icon = MsgIcon::None;
@@ -827,8 +689,7 @@ private slots:
         QTest::keyClick(nameBox(w), Qt::Key_Backspace);
         QVERIFY(nameBox(w)->edited());
         save(w);
-        QCOMPARE(messages().size(), 1);
-        QCOMPARE(messages()[0].icon, MsgIcon::Error);
+        uitest::checkSaveFailed(case_.log());
         QCOMPARE(fileBytes(), before);
         QVERIFY(mod_public::state().tables == *tables);
         QCOMPARE(list(w)->listIndex(), 2);
@@ -879,45 +740,33 @@ private slots:
             select(w, 1);
             save(w);
             QCOMPARE(messages().size(), 1);
-            log_->clear();
+            case_.log().clear();
         }
         // A write would bring the file back.
-        QVERIFY(QFile::remove(dir_->saveFile()));
+        QVERIFY(QFile::remove(case_.folder().saveFile()));
         save(w);
         QVERIFY(messages().isEmpty());
-        QVERIFY(!QFile::exists(dir_->saveFile()));
+        QVERIFY(!QFile::exists(case_.folder().saveFile()));
     }
 
     // The launcher "함대정보 수정" opens the editor modal to the main data
     // window, which moves to the screen's left edge with the editor flush
     // against it; "에디팅 종료" closes it.
     void launcher_opens_modal_editor() {
-        QVERIFY(dir_->write(build(standardGame()), fixtures::ItemBuilder().build()));
-        frm_main* m = uitest::openSlot(dir_->path(), kSlot);
+        frm_main* m = case_.openSlot(build(standardGame()), kSlot);
         QVERIFY(m);
-        auto* launcher = child<QPushButton>(m, QStringLiteral("cmd_ship_add"));
-        QVERIFY(launcher);
         bool seen = false;
-        const bool shown = uitest::withModal(
-            [&] { QTest::mouseClick(launcher, Qt::LeftButton); },
-            [&](QWidget* modal) {
-                auto* w = qobject_cast<frm_ship_add*>(modal);
-                QVERIFY(w);
-                QCOMPARE(w->parentWidget(), m);
-                QVERIFY(w->isModal());
-                const QRect owner = m->frameGeometry();
-                QCOMPARE(owner.left(), m->screen()->availableGeometry().left());
-                QCOMPARE(w->frameGeometry().topLeft(), QPoint(owner.right() + 1, owner.top()));
-                QCOMPARE(rows(w), (QStringList{"바람호", "샛별호"}));
-                const QRect item = list(w)->visualItemRect(list(w)->item(1));
-                QTest::mouseClick(list(w)->viewport(), Qt::LeftButton, {}, item.center());
-                QCOMPARE(nameBox(w)->text(), QStringLiteral("샛별호"));
-                QTest::mouseClick(child<QPushButton>(w, QStringLiteral("cmd_close")),
-                                  Qt::LeftButton);
-                QVERIFY(!w->isVisible());
-                seen = true;
-            });
-        QVERIFY(shown);
+        QVERIFY(uitest::throughLauncher(m, QStringLiteral("cmd_ship_add"), [&](QWidget* modal) {
+            auto* w = qobject_cast<frm_ship_add*>(modal);
+            QVERIFY(w);
+            QCOMPARE(rows(w), (QStringList{"바람호", "샛별호"}));
+            const QRect item = list(w)->visualItemRect(list(w)->item(1));
+            QTest::mouseClick(list(w)->viewport(), Qt::LeftButton, {}, item.center());
+            QCOMPARE(nameBox(w)->text(), QStringLiteral("샛별호"));
+            uitest::click(w, QStringLiteral("cmd_close"));
+            QVERIFY(!w->isVisible());
+            seen = true;
+        }));
         QVERIFY(seen);
         QVERIFY(m->isVisible());
         QVERIFY(messages().isEmpty());

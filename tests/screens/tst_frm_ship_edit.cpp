@@ -169,24 +169,22 @@ editortest::RecordEditor shipEditor() {
 class TestShipPicture : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<editortest::OpenSlot> slot_;
+    uitest::WindowCase case_;
 
-    std::unique_ptr<frm_ship_edit> openEditor() {
-        slot_ = std::make_unique<editortest::OpenSlot>();
-        if (!slot_->open(typeImage({}), kSlot)) return nullptr;
-        auto w = std::make_unique<frm_ship_edit>(slot_->main());
-        w->show();
-        return w;
+    frm_ship_edit* openEditor() {
+        frm_main* m = case_.openSlot(typeImage({}), kSlot);
+        return m ? case_.show(std::make_unique<frm_ship_edit>(m)) : nullptr;
     }
 
 private slots:
     void initTestCase() { component::setLibraryDir(QStringLiteral(TIDEWRIGHT_PLUGIN_DIR)); }
-    void cleanup() { slot_.reset(); }
+    void init() { QVERIFY(case_.begin()); }
+    void cleanup() { case_.end(); }
 
     void no_picture_at_opening() {
-        const std::unique_ptr<frm_ship_edit> w = openEditor();
+        frm_ship_edit* w = openEditor();
         QVERIFY(w);
-        QVERIFY(editortest::flat(editortest::picture(w->ilr_ship_img())));
+        QVERIFY(uitest::isBlank(uitest::picture(w->ilr_ship_img())));
     }
 
     // Type t shows picture t of the ship-type set, whatever showed before.
@@ -199,18 +197,16 @@ private slots:
     void picture_of_type() {
         QFETCH(int, type);
         QFETCH(int, before);
-        const std::unique_ptr<frm_ship_edit> w = openEditor();
+        frm_ship_edit* w = openEditor();
         QVERIFY(w);
-        auto* types = editortest::list(w.get(), "lst_ship");
+        auto* types = uitest::list(w, "lst_ship");
         QVERIFY(types->setListIndex(before));
         QVERIFY(types->setListIndex(type));
-        component::ComponentHost expected, other;
-        QVERIFY(pictarium::createPictureControl(&expected));
-        QVERIFY(pictarium::createPictureControl(&other));
-        QVERIFY(pictarium::showPicture(&expected, pictarium::PictureSet::ShipType, type));
-        QVERIFY(pictarium::showPicture(&other, pictarium::PictureSet::ShipType, before));
-        QVERIFY(editortest::picture(&expected) != editortest::picture(&other));  // the comparison can tell
-        QCOMPARE(editortest::picture(w->ilr_ship_img()), editortest::picture(&expected));
+        const QImage expected = uitest::referencePicture(pictarium::PictureSet::ShipType, type);
+        QVERIFY(!expected.isNull());
+        // The comparison can tell.
+        QVERIFY(expected != uitest::referencePicture(pictarium::PictureSet::ShipType, before));
+        QCOMPARE(uitest::picture(w->ilr_ship_img()), expected);
     }
 };
 

@@ -43,9 +43,7 @@ SaveBuilder& SaveBuilder::slot(int slot, const QString& date, int port) {
 }
 
 SaveBuilder& SaveBuilder::number(int slot, qint64 offset, qint32 width_code, quint32 value) {
-    QByteArray bytes(width_code + 1, '\0');
-    for (int j = 0; j <= width_code && j < 4; ++j) bytes[j] = char((value >> (8 * j)) & 0xFF);
-    Put(image_, slot * layout::kSlotStride + offset, bytes);
+    Put(image_, slot * layout::kSlotStride + offset, littleEndian(value, width_code + 1));
     return *this;
 }
 
@@ -133,6 +131,12 @@ bool Write_Folder(const QString& folder, const QByteArray& save, const QByteArra
         }
     }
     return true;
+}
+
+QByteArray littleEndian(quint32 value, int bytes) {
+    QByteArray out;
+    for (int j = 0; j < bytes; ++j) out += char(j < 4 ? (value >> (8 * j)) & 0xFF : 0);
+    return out;
 }
 
 QByteArray readFile(const QString& path) {

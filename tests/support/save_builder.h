@@ -72,6 +72,10 @@ bool Write_Folder(const QString& folder, const QByteArray& save, const QByteArra
                   const QString& item_name = QString::fromLatin1(layout::kItemFileName),
                   QString* error = nullptr);
 
+// `value` as the `bytes` little-endian bytes of a number field (zeros past
+// its four bytes).
+QByteArray littleEndian(quint32 value, int bytes);
+
 // The whole file at `path`; empty when it cannot be read.
 QByteArray readFile(const QString& path);
 

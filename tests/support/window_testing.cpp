@@ -1,19 +1,22 @@
 #include "window_testing.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QKeyEvent>
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
-#include "component_host.h"
+#include "controls.h"
+#include "editor_window.h"
 #include "frm_main.h"
 #include "frm_save_data_select.h"
 #include "save_builder.h"
+#include "save_data_load.h"
 #include "save_layout.h"
 #include "shared_state.h"
 
@@ -35,6 +38,16 @@ void resetState() {
     s = mod_public::SharedState{};
 }
 
+bool writeGame(const QString& folder, const QByteArray& save, const QByteArray& items) {
+    QString error;
+    if (fixtures::Write_Folder(folder, save, items.isNull() ? fixtures::ItemBuilder().build() : items,
+                               QString::fromLatin1(layout::kSaveFileName),
+                               QString::fromLatin1(layout::kItemFileName), &error))
+        return true;
+    qWarning("%s", qPrintable(error));
+    return false;
+}
+
 GameFolder::GameFolder() = default;
 
 QString GameFolder::path() const { return dir_.path() + u'/'; }
@@ -42,31 +55,28 @@ QString GameFolder::path() const { return dir_.path() + u'/'; }
 QString GameFolder::saveFile() const { return path() + QLatin1String(layout::kSaveFileName); }
 
 bool GameFolder::write(const QByteArray& save, const QByteArray& items) {
-    QString error;
-    if (fixtures::Write_Folder(path(), save, items, QString::fromLatin1(layout::kSaveFileName),
-                               QString::fromLatin1(layout::kItemFileName), &error))
-        return true;
-    qWarning("%s", qPrintable(error));
-    return false;
+    return writeGame(path(), save, items);
 }
 
 QByteArray GameFolder::saveBytes() const { return fixtures::readFile(saveFile()); }
 
-namespace {
-constexpr int kModalWaitMs = 5000;
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-}  // namespace
 
-frm_main* openSlot(const QString& folder, int slot) {
+frm_main* clickSlotRow(frm_save_data_select* select, int row, int column) {
+    QLabel* label = column == 0   ? select->lbl_save_data(row)
+                    : column == 1 ? select->lbl_save_data1(row)
+                                  : select->lbl_save_data2(row);
+    QTest::mouseClick(label, Qt::LeftButton);
+    flushDeletes();
+    return visibleWindow<frm_main>();
+}
+
+frm_main* openSlot(const QString& folder, int slot, int column) {
     platform::setFolderResponder([folder](const QString&) { return std::optional(folder); });
     frm_save_data_select* select = frm_save_data_select::Show_New();
     select->Command1_Click();
     platform::setFolderResponder(nullptr);
-    QTest::mouseClick(select->lbl_save_data(slot), Qt::LeftButton);
-    flushDeletes();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<frm_main*>(w); m && m->isVisible()) return m;
-    return nullptr;
+    return clickSlotRow(select, slot, column);
 }
 
 void deleteWindows() {
@@ -76,6 +86,36 @@ void deleteWindows() {
     for (const QPointer<QWidget>& w : windows) delete w.data();
     flushDeletes();
 }
+
+WindowCase::WindowCase() = default;
+WindowCase::~WindowCase() = default;
+
+bool WindowCase::begin() {
+    log_ = std::make_unique<MessageLog>();
+    resetState();
+    folder_ = std::make_unique<GameFolder>();
+    return folder_->isValid();
+}
+
+void WindowCase::end() {
+    // The editor goes before its owner.
+    editor_.reset();
+    deleteWindows();
+    platform::setFolderResponder(nullptr);
+    log_.reset();
+    folder_.reset();
+}
+
+frm_main* WindowCase::openSlot(const QByteArray& save, int slot, const QByteArray& items) {
+    editor_.reset();
+    deleteWindows();
+    if (!folder_->write(save, items)) return nullptr;
+    return uitest::openSlot(folder_->path(), slot);
+}
+
+namespace {
+constexpr int kModalWaitMs = 5000;
+}  // namespace
 
 bool withModal(const std::function<void()>& launch, const std::function<void(QWidget*)>& body) {
     bool shown = false;
@@ -100,6 +140,58 @@ bool withModal(const std::function<void()>& launch, const std::function<void(QWi
     return shown;
 }
 
+void checkPlacedBeside(const QWidget* editor, const QWidget* owner) {
+    const QRect o = owner->frameGeometry();
+    QCOMPARE(o.left(), owner->screen()->availableGeometry().left());
+    QCOMPARE(editor->frameGeometry().left(), o.right() + 1);
+    QCOMPARE(editor->frameGeometry().top(), o.top());
+}
+
+bool throughLauncher(frm_main* m, const QString& button, const std::function<void(QWidget*)>& body) {
+    QPushButton* launcher = child<QPushButton>(m, button);
+    if (!launcher) return false;
+    return withModal([&] { QTest::mouseClick(launcher, Qt::LeftButton); },
+                     [&](QWidget* editor) {
+                         QVERIFY(qobject_cast<platform::EditorWindow*>(editor));
+                         QVERIFY(editor->isModal());
+                         QCOMPARE(editor->parentWidget(), static_cast<QWidget*>(m));
+                         checkPlacedBeside(editor, m);
+                         body(editor);
+                     });
+}
+
+platform::HScrollBar* bar(const QWidget* w, const QString& name) {
+    return child<platform::HScrollBar>(w, name);
+}
+
+platform::ListBox* list(const QWidget* w, const QString& name) {
+    return child<platform::ListBox>(w, name);
+}
+
+QString labelText(const QWidget* w, const QString& name) {
+    const QLabel* l = w->findChild<QLabel*>(name);
+    return l ? l->text() : QStringLiteral("<no %1>").arg(name);
+}
+
+void click(const QWidget* w, const QString& name) {
+    QPushButton* b = w->findChild<QPushButton*>(name);
+    QVERIFY2(b, qPrintable(name));
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QStringList rowTexts(const platform::ListBox* list) {
+    QStringList texts;
+    for (int r = 0; r < list->rowCount(); ++r) texts << list->rowText(r);
+    return texts;
+}
+
+QStringList entryTexts(const QWidget* w, const QString& name) {
+    QStringList texts;
+    if (const auto* d = child<platform::DropDownList>(w, name))
+        for (int i = 0; i < d->count(); ++i) texts << d->itemText(i);
+    return texts;
+}
+
 void typeText(QWidget* w, const QString& text) {
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
@@ -109,20 +201,47 @@ void typeText(QWidget* w, const QString& text) {
     }
 }
 
-WindowCase::WindowCase() = default;
-WindowCase::~WindowCase() = default;
-
-bool WindowCase::begin() {
-    log_ = std::make_unique<MessageLog>();
-    resetState();
-    folder_ = std::make_unique<GameFolder>();
-    return folder_->isValid();
+void retype(platform::LimitedTextBox* box, const QString& text) {
+    QVERIFY(box);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    typeText(box, text);
 }
 
-void WindowCase::end() {
-    deleteWindows();
-    log_.reset();
-    folder_.reset();
+void checkShown(const QWidget* w, const QVariantMap& expected) {
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const QStringList key = it.key().split(u' ');
+        const QString& name = key[0];
+        const QString aspect = key.value(1);
+        if (name.startsWith(QLatin1String("hsc_"))) {
+            const platform::HScrollBar* b = bar(w, name);
+            QVERIFY2(b, qPrintable(name));
+            if (aspect == QLatin1String("range"))
+                QCOMPARE(QPoint(b->minimum(), b->maximum()), it.value().toPoint());
+            else
+                QCOMPARE(b->position(), it.value().toInt());
+        } else if (name.startsWith(QLatin1String("cbo_"))) {
+            const auto* d = child<platform::DropDownList>(w, name);
+            QVERIFY2(d, qPrintable(name));
+            if (aspect == QLatin1String("text"))
+                QCOMPARE(d->currentText(), it.value().toString());
+            else
+                QCOMPARE(d->listIndex(), it.value().toInt());
+        } else if (name.startsWith(QLatin1String("txt_"))) {
+            const auto* t = child<QLineEdit>(w, name);
+            QVERIFY2(t, qPrintable(name));
+            QCOMPARE(t->text(), it.value().toString());
+        } else {
+            QVERIFY2(w->findChild<QLabel*>(name), qPrintable(name));
+            QCOMPARE(labelText(w, name), it.value().toString());
+        }
+    }
+}
+
+QRect fromTwips(const QRect& twips) {
+    return {platform::px(twips.x()), platform::px(twips.y()), platform::px(twips.width()),
+            platform::px(twips.height())};
 }
 
 void checkWindow(const QWidget* window, const QString& caption, int width_twips,
@@ -135,19 +254,126 @@ void checkWindow(const QWidget* window, const QString& caption, int width_twips,
     QVERIFY(!window->windowIcon().isNull());
 }
 
+void checkEditorWindow(const QWidget* window, const QString& caption, int width_twips,
+                       int height_twips) {
+    checkWindow(window, caption, width_twips, height_twips);
+    QVERIFY(qobject_cast<const platform::EditorWindow*>(window));
+    QVERIFY(window->isModal());
+    QCOMPARE(window->font(), platform::windowFont());
+}
+
 void checkControl(const QWidget* window, const QString& name, const QRect& twips,
                   const QString& text) {
-    const QWidget* w = window->findChild<QWidget*>(name);
-    QVERIFY2(w, qPrintable(name));
-    const QRect expected(platform::px(twips.x()), platform::px(twips.y()),
-                         platform::px(twips.width()), platform::px(twips.height()));
-    QCOMPARE(w->pos(), expected.topLeft());
-    if (!qobject_cast<const component::ComponentHost*>(w)) QCOMPARE(w->size(), expected.size());
-    if (auto* b = qobject_cast<const QPushButton*>(w)) QCOMPARE(b->text(), text);
-    if (auto* l = qobject_cast<const QLabel*>(w)) QCOMPARE(l->text(), text);
-    if (auto* g = qobject_cast<const QGroupBox*>(w)) QCOMPARE(g->title(), text);
-    if (auto* l = qobject_cast<const platform::ValueLabel*>(w))
+    const QWidget* c = window->findChild<QWidget*>(name);
+    QVERIFY2(c, qPrintable(name));
+    const QRect expected = fromTwips(twips);
+    QCOMPARE(c->pos(), expected.topLeft());
+    if (!qobject_cast<const component::ComponentHost*>(c)) QCOMPARE(c->size(), expected.size());
+    if (auto* b = qobject_cast<const QAbstractButton*>(c)) QCOMPARE(b->text(), text);
+    if (auto* l = qobject_cast<const QLabel*>(c)) QCOMPARE(l->text(), text);
+    if (auto* t = qobject_cast<const QLineEdit*>(c)) QCOMPARE(t->text(), text);
+    if (auto* g = qobject_cast<const QGroupBox*>(c)) {
+        QVERIFY(qobject_cast<const platform::Frame*>(c));
+        QCOMPARE(g->title(), text);
+    }
+    if (qobject_cast<const QCheckBox*>(c)) QVERIFY(qobject_cast<const platform::CheckBox*>(c));
+    if (auto* l = qobject_cast<const platform::ValueLabel*>(c))
         QVERIFY(l->alignment().testFlag(Qt::AlignRight));
+    if (auto* s = qobject_cast<const QScrollBar*>(c)) QCOMPARE(s->orientation(), Qt::Horizontal);
+    if (auto* l = qobject_cast<const platform::ListBox*>(c)) {
+        QVERIFY(!l->isSortingEnabled());
+        QCOMPARE(l->listIndex(), -1);
+    }
+    if (auto* d = qobject_cast<const platform::DropDownList*>(c)) {
+        QVERIFY(!d->isEditable());
+        QCOMPARE(d->listIndex(), -1);
+    }
+}
+
+void addDesignColumns() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QString>("text");
+}
+
+void designRow(const QString& control, int left, int top, int width, int height,
+               const QString& text) {
+    designRow(control, QRect(left, top, width, height), text);
+}
+
+void designRow(const QString& control, const QRect& twips, const QString& text) {
+    QTest::newRow(qPrintable(control)) << control << twips << text;
+}
+
+void checkDesignRow(const QWidget* window) {
+    QFETCH(QString, control);
+    QFETCH(QRect, twips);
+    QFETCH(QString, text);
+    checkControl(window, control, twips, text);
+}
+
+void checkBar(const QWidget* w, const QString& name, int min, int max, int small_step,
+              int large_step) {
+    const platform::HScrollBar* b = bar(w, name);
+    QVERIFY2(b, qPrintable(name));
+    QCOMPARE(b->minimum(), min);
+    QCOMPARE(b->maximum(), max);
+    QCOMPARE(b->singleStep(), small_step);
+    QCOMPARE(b->pageStep(), large_step);
+    QCOMPARE(b->orientation(), Qt::Horizontal);
+    QCOMPARE(b->position(), 0);
+}
+
+QImage picture(const component::ComponentHost* host) {
+    return host && host->control() ? host->control()->grab().toImage() : QImage();
+}
+
+QImage referencePicture(pictarium::PictureSet set, int number) {
+    component::ComponentHost host;
+    if (!pictarium::createPictureControl(&host)) return {};
+    if (!pictarium::Image_Load(&host, qint32(set), number)) return {};
+    return picture(&host);
+}
+
+bool isBlank(const QImage& image) {
+    if (image.isNull()) return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != first) return false;
+    return true;
+}
+
+void checkSaveDone(const MessageLog& log) {
+    QCOMPARE(log.size(), 1);
+    QCOMPARE(log.at(0).text, doneText());
+    QCOMPARE(log.at(0).icon, platform::MsgIcon::Information);
+}
+
+void checkSaveFailed(const MessageLog& log) {
+    QCOMPARE(log.size(), 1);
+    QCOMPARE(log.at(0).icon, platform::MsgIcon::Error);
+    QVERIFY(!log.at(0).text.isEmpty());
+    QVERIFY2(!log.at(0).text.contains(doneText()), qPrintable(log.at(0).text));
+}
+
+void checkChangedWithin(const QByteArray& before, const QByteArray& after, qint64 start,
+                        qint64 length) {
+    QCOMPARE(after.size(), before.size());
+    for (const qint64 at : fixtures::differingBytes(before, after))
+        QVERIFY2(at >= start && at < start + length,
+                 qPrintable(QStringLiteral("byte %1 changed, outside %2 to %3")
+                                .arg(at)
+                                .arg(start)
+                                .arg(start + length - 1)));
+}
+
+void checkTablesMatchFile(const QString& folder) {
+    auto fresh = std::make_unique<mod_public::LoadedState>();
+    const mod_public::LoadResult r = mod_public::Save_Data_Load(folder, *fresh);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY(mod_public::state().tables == fresh->tables);
+    QVERIFY(mod_public::state().save_bytes == fresh->save_bytes);
 }
 
 }  // namespace uitest

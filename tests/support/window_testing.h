@@ -1,22 +1,36 @@
 // What the window tests share: the message log, a clean shared state, a game
-// folder of the test's own, opening a slot the way the user does, and
-// driving a modal editor.
+// folder of the test's own, opening a slot the way the user does, driving a
+// modal editor, finding and working a window's controls by name, the design
+// checks of a window and its controls, pictures, and the checks that follow
+// a save (its message, the bytes it wrote, the tables it left).
 #pragma once
 
+#include <QApplication>
 #include <QByteArray>
+#include <QImage>
 #include <QList>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantMap>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
+#include "component_host.h"
 #include "toolkit.h"
 
 class frm_main;
-class QRect;
-class QWidget;
+class frm_save_data_select;
+namespace platform {
+class LimitedTextBox;
+class ListBox;
+}  // namespace platform
 
 namespace uitest {
+
+// --- Messages and state -------------------------------------------------------
 
 // Records every message box instead of showing it, from construction to
 // destruction.
@@ -48,6 +62,12 @@ QString doneText();
 // The shared state as at start-up: no folder, no slot, empty tables.
 void resetState();
 
+// --- Game folders and opening a slot -------------------------------------------
+
+// Writes the save file `save` and the item file `items` (one of empty records
+// when null) into `folder`; answers false with a warning when it cannot.
+bool writeGame(const QString& folder, const QByteArray& save, const QByteArray& items = {});
+
 // A game folder in a temporary folder of its own.
 class GameFolder {
 public:
@@ -56,33 +76,42 @@ public:
     // Ends in "/".
     QString path() const;
     QString saveFile() const;
-    // Writes both files; answers false with a warning when it cannot.
-    bool write(const QByteArray& save, const QByteArray& items);
+    // Writes both files (see writeGame).
+    bool write(const QByteArray& save, const QByteArray& items = {});
     QByteArray saveBytes() const;
 
 private:
     QTemporaryDir dir_;
 };
 
-// Chooses `folder` in a new save-select window and clicks column 1 of row
-// `slot`, as the user opens a slot. Answers the main data window, or null.
-frm_main* openSlot(const QString& folder, int slot);
+// Handles the events of deleted windows now.
+void flushDeletes();
+
+// The first visible top-level window of type T, or null.
+template <typename T>
+T* visibleWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
+    return nullptr;
+}
+
+// Clicks column `column` (0 to 2) of row `row` of `select`, as the user opens
+// a slot. Answers the main data window, or null.
+frm_main* clickSlotRow(frm_save_data_select* select, int row, int column = 0);
+
+// Chooses `folder` in a new save-select window and clicks column `column` of
+// row `slot`. Answers the main data window, or null.
+frm_main* openSlot(const QString& folder, int slot, int column = 0);
 
 // Deletes every top-level window of the editor without running their close
 // handlers (closing the main data window would open the slot list again).
 void deleteWindows();
 
-// Runs `launch` (which opens a modal window and returns when it closes) and,
-// once the modal window shows, `body` with it; then closes the window.
-// Answers false when no modal window showed.
-bool withModal(const std::function<void()>& launch, const std::function<void(QWidget*)>& body);
+// --- The frame of a test case ----------------------------------------------------
 
-// Types `text` into `w` one character at a time, as key presses carrying
-// each character (QTest::keyClicks passes only Latin-1).
-void typeText(QWidget* w, const QString& text);
-// The frame of one window test case: from begin() to end() every message box
-// is logged, the shared state starts as at start-up and a new game folder is
-// ready. end() deletes the editor's windows without closing them.
+// From begin() to end() every message box is logged, the shared state starts
+// as at start-up and a new game folder is ready. end() deletes the editor's
+// windows without closing them and takes back the folder dialog's answers.
 class WindowCase {
 public:
     WindowCase();
@@ -91,23 +120,139 @@ public:
     bool begin();
     void end();
     MessageLog& log() const { return *log_; }
+    const QList<MessageLog::Message>& messages() const { return log_->messages(); }
     GameFolder& folder() const { return *folder_; }
+    QByteArray fileBytes() const { return folder_->saveBytes(); }
+    // Writes the game into the folder and opens `slot` (see openSlot); the
+    // windows of a slot opened before are deleted first.
+    frm_main* openSlot(const QByteArray& save, int slot, const QByteArray& items = {});
+    // Shows `editor`, made on the main data window, and keeps it until the
+    // next one, the next slot or end().
+    template <typename E>
+    E* show(std::unique_ptr<E> editor) {
+        E* e = editor.get();
+        editor_ = std::move(editor);
+        e->show();
+        return e;
+    }
 
 private:
     std::unique_ptr<MessageLog> log_;
     std::unique_ptr<GameFolder> folder_;
+    std::unique_ptr<QWidget> editor_;
 };
-// The design checks of a window (QTest checks; a failure ends the test
-// function that called them once it looks at QTest::currentTestFailed()).
+
+// --- Modal editors ------------------------------------------------------------------
+
+// Runs `launch` (which opens a modal window and returns when it closes) and,
+// once the modal window shows, `body` with it; then closes the window.
+// Answers false when no modal window showed.
+bool withModal(const std::function<void()>& launch, const std::function<void(QWidget*)>& body);
+
+// The placement of an editor at opening: its owner at the left edge of the
+// screen, the editor flush against the owner's right edge, tops aligned.
+void checkPlacedBeside(const QWidget* editor, const QWidget* owner);
+
+// Clicks launcher `button` of the main data window and, once the editor is
+// up, runs `body` with it, then closes it. Checks that the editor is an
+// editor window, modal, with the main data window as its owner, and placed
+// beside it; `body` may close the editor itself. False when no modal window
+// showed or there is no such launcher.
+bool throughLauncher(frm_main* m, const QString& button, const std::function<void(QWidget*)>& body);
+
+// --- Controls by name --------------------------------------------------------------
+
+// Child `name` of `w` of type T; null, with a warning, when there is none.
+template <typename T>
+T* child(const QWidget* w, const QString& name) {
+    T* c = w->findChild<T*>(name);
+    if (!c) qWarning("no control %s", qPrintable(name));
+    return c;
+}
+platform::HScrollBar* bar(const QWidget* w, const QString& name);
+platform::ListBox* list(const QWidget* w, const QString& name);
+// The text of label `name`, or a text saying it is missing.
+QString labelText(const QWidget* w, const QString& name);
+// Clicks push button `name` of `w` with the mouse.
+void click(const QWidget* w, const QString& name);
+// The rows' texts of a list box.
+QStringList rowTexts(const platform::ListBox* list);
+// The entries of drop-down `name` of `w` (none when there is no such one).
+QStringList entryTexts(const QWidget* w, const QString& name);
+
+// Types `text` into `w` one character at a time, as key presses carrying
+// each character (QTest::keyClicks passes only Latin-1).
+void typeText(QWidget* w, const QString& text);
+// Types `text` over what `box` holds, as the user does: select all, erase,
+// type.
+void retype(platform::LimitedTextBox* box, const QString& text);
+
+// Checks each control of `w` named in `expected`: a bar's position ("hsc_x")
+// or range ("hsc_x range", minimum and maximum as a point), a drop-down's
+// selected position ("cbo_x") or text ("cbo_x text"), a text box's text
+// ("txt_x"), or else a label's text.
+void checkShown(const QWidget* w, const QVariantMap& expected);
+
+// --- Design checks ----------------------------------------------------------------
+// QTest checks; a failure ends the test function that called them once it
+// looks at QTest::currentTestFailed().
+
+// A rectangle in twips, in pixels.
+QRect fromTwips(const QRect& twips);
+
 // A fixed-size window without minimise and maximise buttons, with its
 // caption, its client size in twips and an icon.
 void checkWindow(const QWidget* window, const QString& caption, int width_twips,
                  int height_twips);
-// Control `name` of `window`: its place within its frame and its size in
-// twips (a picture control only its place, as it takes its picture's size),
-// and the text it shows (a button's or a label's text, a frame's caption); a
-// value label is right-aligned.
+// The same for an editor of the open slot: an editor window, modal, in the
+// window font.
+void checkEditorWindow(const QWidget* window, const QString& caption, int width_twips,
+                       int height_twips);
+// Control `name` of `window` as the window opens: its place within its
+// frame and its size in twips (a picture control only its place, as it
+// takes its picture's size), the text it shows (a button's, a label's, a
+// text box's, a frame's caption), and what its kind of control holds at
+// opening: a frame and a check box are the platform's own, a value label is
+// right-aligned, a bar horizontal, a list box unsorted and a list box or
+// drop-down without a selection, a drop-down not editable.
 void checkControl(const QWidget* window, const QString& name, const QRect& twips,
                   const QString& text);
+// The columns of a window's design table: "control" (its name), "twips" (its
+// place within its frame and its size) and "text".
+void addDesignColumns();
+// A row of that table, named after its control.
+void designRow(const QString& control, int left, int top, int width, int height,
+               const QString& text = {});
+void designRow(const QString& control, const QRect& twips, const QString& text = {});
+// checkControl for the current row of the design table.
+void checkDesignRow(const QWidget* window);
+// Bar `name` of `w` at opening: its range and steps, horizontal, at 0.
+void checkBar(const QWidget* w, const QString& name, int min, int max, int small_step,
+              int large_step);
+
+// --- Pictures ---------------------------------------------------------------------
+
+// What a picture host shows (an empty image without a host or a control).
+QImage picture(const component::ComponentHost* host);
+// Picture `number` of `set` as the picture control draws it in a host of
+// its own (an empty image when the control cannot be made or refuses).
+QImage referencePicture(pictarium::PictureSet set, int number);
+// True when the image is one colour all over: the control shows no picture.
+bool isBlank(const QImage& image);
+
+// --- After a save ---------------------------------------------------------------------
+
+// Exactly one message: the completion, with the information icon.
+void checkSaveDone(const MessageLog& log);
+// Exactly one message: a failure, with the error icon and a reason, never
+// the completion.
+void checkSaveFailed(const MessageLog& log);
+// `after` is as long as `before` and differs from it only within the
+// `length` bytes from `start`.
+void checkChangedWithin(const QByteArray& before, const QByteArray& after, qint64 start,
+                        qint64 length);
+// The shared state's save image and tables are what a load of `folder`
+// reads.
+void checkTablesMatchFile(const QString& folder);
 
 }  // namespace uitest

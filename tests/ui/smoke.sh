@@ -11,7 +11,6 @@
 bin=${1:?bin folder}
 out=${2:?output folder}
 source "$(dirname "$0")/smoke_lib.sh"
-rm -f "$out"/*.png "$out"/tidewright.log
 
 make_demo
 start_xvfb
@@ -91,14 +90,10 @@ shot "$main" "$out/main-data.png"
 step "main data window ($mw x $mh at $mx,$my): portrait and hero name shown"
 
 save_now() { save_by_button "$main" "${save_button[@]}" "$1"; }
-trade_value() { od -An -tu2 -j"$trade_at" -N2 "$1" | tr -d ' '; }
 
 # --- A save right after opening writes back the same bytes -------------------
 save_now box-unchanged
-cmp "$work/before.dat" "$save" >/dev/null || {
-  cmp -l "$work/before.dat" "$save" | head -n 20
-  fail "a save without any change changed the file"
-}
+same_file "$work/before.dat" "$save" "a save without any change"
 step "save without change: file identical"
 # Its button is Qt's own: Korean once the program has Qt's Korean translation
 # (the picture shows it; the program says so when the translation is missing).
@@ -108,24 +103,15 @@ cp "$work/box-unchanged.png" "$out/message-box.png"
 
 # --- One step of the trade fame bar changes only that field ------------------
 click_at "$main" "${trade_right_arrow[@]}"
-moved=""
-for _ in $(seq 15); do
-  sleep 0.2
-  shot "$main" "$work/main-edited.png"
-  if (( $(differ "$out/main-data.png" "$work/main-edited.png" "$trade_label") > 0 )); then moved=1; break; fi
-done
-[[ -n $moved ]] || fail "the trade fame label did not change after a click on the bar's right arrow"
+wait_changed "$main" "$out/main-data.png" "$trade_label" ||
+  fail "the trade fame label did not change after a click on the bar's right arrow"
 save_now box-edited
 # The two messages are the same completion message.
 [[ $(compare -metric AE "$work/box-unchanged.png" "$work/box-edited.png" null: 2>&1 | cut -d' ' -f1) == 0 ]] ||
   fail "the second save showed another message than the first"
-changed=$(changed_bytes "$work/before.dat" "$save")
-[[ -n $changed ]] || fail "the edited trade fame was not saved"
-for b in $changed; do
-  (( b == trade_at || b == trade_at + 1 )) || fail "byte $b changed, not only the trade fame of slot 1"
-done
-old_fame=$(trade_value "$work/before.dat")
-new_fame=$(trade_value "$save")
+only_changed "$work/before.dat" "the trade fame of slot 1" "$trade_at-$((trade_at + 1))"
+old_fame=$(word_at "$work/before.dat" "$trade_at")
+new_fame=$(word_at "$save" "$trade_at")
 # The bar holds half the fame; one step right shows twice the next position.
 (( new_fame % 2 == 0 && new_fame > old_fame && new_fame <= old_fame + 3 )) ||
   fail "trade fame saved as $new_fame after one step from $old_fame"
@@ -147,6 +133,4 @@ done
 [[ -n $loaded ]] || fail "the new save-select window shows no slot in row 1"
 step "main data window closed; slot list back"
 
-kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
-echo "PASS: screenshots in $out"
-exit 0
+pass

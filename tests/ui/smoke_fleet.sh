@@ -9,7 +9,6 @@
 bin=${1:?bin folder}
 out=${2:?output folder}
 source "$(dirname "$0")/smoke_lib.sh"
-rm -f "$out"/*.png "$out"/tidewright.log
 
 start_to_slot 1
 
@@ -32,56 +31,32 @@ name_at=$((slot_base + 19509 + 25 * ship))
 cannon_type_at=$((slot_base + 8772 + 1316 * 2 + 8))
 new_name="SMOKE-1"
 
-byte_at() { od -An -tu1 -j"$2" -N1 "$1" | tr -d ' '; }
-
 # --- Opening the fleet editor -------------------------------------------------
-read -r mx my mw mh < <(geometry "$main")
-click_at "$main" "${launcher[@]}"
-fleet=$(wait_window 10 '^Fleet Edit$') || fail "the launcher opened no fleet editor"
-sleep 0.5
-read -r fx fy fw fh < <(geometry "$fleet")
-read -r mx my mw mh < <(geometry "$main")
-[[ "$fw x $fh" == "473 x 351" ]] || fail "the fleet editor is $fw x $fh, not 473 x 351"
-(( mx == 0 )) || fail "the main data window stayed at x $mx, not the screen's left edge"
-(( fx == mx + mw && fy == my )) || fail "the fleet editor at $fx,$fy, not flush right of the main data window ($mx,$my ${mw}x$mh)"
-shot "$fleet" "$work/opened.png"
+open_editor "Fleet Edit" "${launcher[@]}" "473 x 351"
+shot "$editor" "$work/opened.png"
 (( $(colours "$work/opened.png" "$list_rows") > 2 )) || fail "the fleet list shows no rows"
 (( $(colours "$work/opened.png" "$ship_picture") == 1 )) || fail "a ship picture shows before a row is selected"
-step "fleet editor open ($fw x $fh at $fx,$fy)"
 
 # --- Selecting the first row --------------------------------------------------
 cp "$save" "$work/before.dat"
-click_at "$fleet" "${row_at[0]}" "${row_at[1]}"
-drawn=""
-for _ in $(seq 25); do
-  shot "$fleet" "$work/selected.png"
-  if (( $(colours "$work/selected.png" "$ship_picture") > 50 &&
-        $(colours "$work/selected.png" "$face_picture") > 10 )); then drawn=1; break; fi
-  sleep 0.2
-done
-[[ -n $drawn ]] || fail "selecting the first row showed no ship and figurehead pictures"
+click_at "$editor" "${row_at[0]}" "${row_at[1]}"
+wait_drawn "$editor" "$work/selected.png" "$ship_picture" 50 "$face_picture" 10 ||
+  fail "selecting the first row showed no ship and figurehead pictures"
 step "first row selected: ship type and figurehead shown"
 
 # --- Rename, next cannon type, save -------------------------------------------
-click_at "$fleet" "${name_box[@]}"
-xdotool key --clearmodifiers ctrl+a BackSpace
-xdotool type --delay 30 "$new_name"
+retype_at "$editor" "${name_box[@]}" "$new_name"
 old_cannon=$(byte_at "$save" "$cannon_type_at")
 if (( old_cannon < 23 )); then key=Down; new_cannon=$((old_cannon + 1)); else key=Up; new_cannon=$((old_cannon - 1)); fi
-click_at "$fleet" "${cannon_list[@]}"
+click_at "$editor" "${cannon_list[@]}"
 sleep 0.5
 xdotool key --clearmodifiers "$key"
 sleep 0.2
 xdotool key --clearmodifiers Return
 sleep 0.3
-click_at "$fleet" "${save_button[@]}"
-answer_box box-saved
-changed=$(changed_bytes "$work/before.dat" "$save")
-[[ -n $changed ]] || fail "the save changed nothing"
-for b in $changed; do
-  (( (b >= name_at && b < name_at + 16) || b == cannon_type_at )) ||
-    fail "byte $b changed, not only ship $ship's name and its place's cannon type"
-done
+save_by_button "$editor" "${save_button[@]}" box-saved
+only_changed "$work/before.dat" "ship $ship's name and its place's cannon type" \
+  "$name_at-$((name_at + 15))" "$cannon_type_at"
 dd if="$save" of="$work/name.bin" bs=1 skip="$name_at" count=16 2>/dev/null
 { printf '%s' "$new_name"; head -c $((16 - ${#new_name})) /dev/zero; } >"$work/name-expected.bin"
 cmp -s "$work/name.bin" "$work/name-expected.bin" ||
@@ -92,34 +67,24 @@ step "saved: name '$new_name', cannon type $old_cannon -> $new_cannon, bytes $(e
 
 # The list is rebuilt with the new name and no row selected.
 sleep 0.3
-shot "$fleet" "$work/saved.png"
+shot "$editor" "$work/saved.png"
 (( $(differ "$work/selected.png" "$work/saved.png" "$list_rows") > 0 )) || fail "the list did not change after the save"
 step "list rebuilt"
 
 # --- Another row saved unchanged leaves the file as it was ----------------------
 cp "$save" "$work/after-rename.dat"
-click_at "$fleet" "${row_at[2]}" "${row_at[3]}"
+click_at "$editor" "${row_at[2]}" "${row_at[3]}"
 sleep 0.3
-click_at "$fleet" "${save_button[@]}"
-answer_box box-unchanged
-cmp "$work/after-rename.dat" "$save" >/dev/null || {
-  cmp -l "$work/after-rename.dat" "$save" | head -n 20
-  fail "a save without a change changed the file"
-}
+save_by_button "$editor" "${save_button[@]}" box-unchanged
+same_file "$work/after-rename.dat" "$save" "a save without a change"
 step "second row saved unchanged: file identical"
 
 # --- The picture for the README: the renamed ship selected ----------------------
-click_at "$fleet" "${row_at[0]}" "${row_at[1]}"
+click_at "$editor" "${row_at[0]}" "${row_at[1]}"
 sleep 0.5
-shot "$fleet" "$out/fleet-edit.png"
+shot "$editor" "$out/fleet-edit.png"
 (( $(colours "$out/fleet-edit.png" "$ship_picture") > 50 )) || fail "the renamed ship shows no picture"
 
 # --- Closing ---------------------------------------------------------------------
-click_at "$fleet" "${close_button[@]}"
-wait_gone 5 '^Fleet Edit$' || fail "에디팅 종료 did not close the fleet editor"
-xdotool search --onlyvisible --name '^Main Data Edit$' >/dev/null 2>&1 || fail "the main data window is gone"
-step "fleet editor closed; main data window stays"
-
-kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
-echo "PASS: screenshots in $out"
-exit 0
+close_editor "${close_button[@]}"
+pass

@@ -9,7 +9,6 @@
 bin=${1:?bin folder}
 out=${2:?output folder}
 source "$(dirname "$0")/smoke_lib.sh"
-rm -f "$out"/*.png "$out"/tidewright.log
 
 start_to_slot 1
 cp "$save" "$work/before.dat"
@@ -33,65 +32,37 @@ owned_bytes() { od -An -tx1 -v -j"$owned_at" -N20 "$1" | tr -s ' \n' ' ' | sed '
   fail "the demo's slot 1 owns $(owned_bytes "$save"), not items 11, 28, 45 and 62"
 
 # --- Opening: modal beside the main data window, which moves to the left edge --
-click_at "$main" "${item_launcher[@]}"
-items=$(wait_window 10 '^Item Edit$') || fail "the launcher opened no item editor"
-sleep 0.5
-read -r ix iy iw ih < <(geometry "$items")
-read -r mx my mw mh < <(geometry "$main")
-[[ "$iw x $ih" == "361 x 353" ]] || fail "the item editor is $iw x $ih, not 361 x 353"
-(( mx == 0 )) || fail "the main data window stayed at x $mx, not the left edge"
-(( ix == mx + mw && iy == my )) || fail "the item editor at $ix,$iy, not flush right of the main data window ($mx,$my $mw x $mh)"
-shot "$items" "$work/opened.png"
+open_editor "Item Edit" "${item_launcher[@]}" "361 x 353"
+shot "$editor" "$work/opened.png"
 (( $(colours "$work/opened.png" "$picture_area") == 1 )) || fail "a picture shows before any row is chosen"
 (( $(colours "$work/opened.png" "$description_area") == 1 )) || fail "a description shows before any row is chosen"
 (( $(colours "$work/opened.png" "$owned_area") > 2 )) || fail "the owned items are not listed"
-step "item editor ($iw x $ih at $ix,$iy) beside the main data window"
 
 # --- A catalogue row: its description and picture --------------------------------
-click_at "$items" "${catalogue_row0[@]}"
-shown=""
-for _ in $(seq 25); do
-  sleep 0.2
-  shot "$items" "$work/selected.png"
-  if (( $(colours "$work/selected.png" "$picture_area") > 2 &&
-        $(colours "$work/selected.png" "$description_area") > 2 )); then shown=1; break; fi
-done
-[[ -n $shown ]] || fail "the first catalogue row shows no picture or no description"
+click_at "$editor" "${catalogue_row0[@]}"
+wait_drawn "$editor" "$work/selected.png" "$picture_area" 2 "$description_area" 2 ||
+  fail "the first catalogue row shows no picture or no description"
 step "catalogue row 0: picture and description shown"
 
 # --- "+" adds it into the lowest empty place; "-" frees the first owned place ----
-click_at "$items" "${add_button[@]}"
+click_at "$editor" "${add_button[@]}"
 sleep 0.3
-click_at "$items" "${owned_row0[@]}"
+click_at "$editor" "${owned_row0[@]}"
 sleep 0.3
-click_at "$items" "${remove_button[@]}"
+click_at "$editor" "${remove_button[@]}"
 sleep 0.5
-shot "$items" "$out/item-edit.png"
+shot "$editor" "$out/item-edit.png"
 (( $(differ "$work/selected.png" "$out/item-edit.png" "$owned_area") > 0 )) ||
   fail "the owned list did not change after + and -"
 step "added item 0, removed the first owned item"
 
 # --- The save writes the twenty places and nothing else ---------------------------
-touch -d '2001-01-01 00:00:00' "$save"
-old=$(stat -c %Y "$save")
-click_at "$items" "${item_save[@]}"
-answer_box item-saved
-(( $(stat -c %Y "$save") > old )) || fail "the save did not write $save"
-[[ $(stat -c %s "$save") == $(stat -c %s "$work/before.dat") ]] || fail "the save changed the file's length"
+save_by_button "$editor" "${item_save[@]}" item-saved
 [[ $(owned_bytes "$save") == "ff 1c 2d 3e 00 ff ff ff ff ff ff ff ff ff ff ff ff ff ff ff" ]] ||
   fail "the save wrote $(owned_bytes "$save")"
-for b in $(changed_bytes "$work/before.dat" "$save"); do
-  (( b >= owned_at && b < owned_at + 20 )) || fail "byte $b changed outside the owned items"
-done
+only_changed "$work/before.dat" "the owned items" "$owned_at-$((owned_at + 19))"
 step "saved: $(owned_bytes "$save")"
 
 # --- Closing leaves the main data window at the left edge ------------------------
-click_at "$items" "${item_close[@]}"
-wait_gone 5 '^Item Edit$' || fail "the item editor did not close"
-read -r mx2 my2 _ _ < <(geometry "$main")
-(( mx2 == 0 && my2 == my )) || fail "the main data window moved to $mx2,$my2 on closing"
-step "item editor closed"
-
-kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
-echo "PASS: screenshots in $out"
-exit 0
+close_editor "${item_close[@]}"
+pass

@@ -12,6 +12,7 @@ for tool in Xvfb xdotool import convert compare; do
 done
 
 mkdir -p "$out"
+rm -f "$out"/*.png "$out"/tidewright.log
 work=$(mktemp -d)
 xvfb_pid=""
 app_pid=""
@@ -30,6 +31,12 @@ fail() {
   exit 1
 }
 step() { echo "[$(date +%T)] $*"; }
+# Ends the test as passed, once the program is seen still running.
+pass() {
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
+  echo "PASS: screenshots in $out"
+  exit 0
+}
 
 # Writes the demo game folder into $demo.
 make_demo() {
@@ -109,6 +116,40 @@ colours() {  # colours a.png [WxH+X+Y]
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 # Clicks at ($2, $3) inside window $1.
 click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# Clicks the text box at ($2, $3) of window $1 and types $4 over what it
+# holds.
+retype_at() {
+  click_at "$1" "$2" "$3"
+  xdotool key --clearmodifiers ctrl+a BackSpace
+  xdotool type --delay 30 "$4"
+}
+
+# Waits up to 3 s until area $3 of window $1 differs from picture $2; the
+# window's last picture is $work/now.png.
+wait_changed() {
+  for _ in $(seq 15); do
+    sleep 0.2
+    shot "$1" "$work/now.png"
+    (( $(differ "$2" "$work/now.png" "$3") > 0 )) && return 0
+  done
+  return 1
+}
+# Waits up to 5 s until window $1, shot into picture $2, shows more than $4
+# colours in area $3, and so on for each further area and count.
+wait_drawn() {
+  local win=$1 pic=$2 i drawn
+  local -a pairs=("${@:3}")
+  for _ in $(seq 25); do
+    shot "$win" "$pic"
+    drawn=1
+    for ((i = 0; i < ${#pairs[@]}; i += 2)); do
+      (( $(colours "$pic" "${pairs[i]}") > pairs[i + 1] )) || { drawn=""; break; }
+    done
+    [[ -n $drawn ]] && return 0
+    sleep 0.2
+  done
+  return 1
+}
 
 # Places of the save-select window's parts, in pixels (the window's design).
 col_left=(8 168 328)
@@ -162,13 +203,8 @@ open_slot() {
   click_at "$select" 84 $((72 + 24 * $1 + 8))
   main=$(wait_window 10 '^Main Data Edit$') || fail "a click on row $1 opened no main data window"
   wait_gone 3 '^Save File Select$' || fail "the save-select window stayed open beside the main data window"
-  local drawn=""
-  for _ in $(seq 25); do
-    shot "$main" "$work/main.png"
-    if (( $(colours "$work/main.png" "72x88+16+32") > 50 )); then drawn=1; break; fi
-    sleep 0.2
-  done
-  [[ -n $drawn ]] || fail "the main data window shows no portrait within 5 s"
+  wait_drawn "$main" "$work/main.png" "72x88+16+32" 50 ||
+    fail "the main data window shows no portrait within 5 s"
 }
 
 # Starts everything up to the main data window of slot $1 (the splash is
@@ -198,8 +234,66 @@ answer_box() {
   fail "the message box did not close on Return"
 }
 
+# Clicks the launcher at ($2, $3) of the main data window and waits for the
+# editor window named $1, which must be $4 ("W x H") and stand flush against
+# the main data window's right edge, tops aligned, the main data window at
+# the screen's left edge. Sets $editor and $editor_name, and the geometries
+# mx my mw mh (main data window) and ex ey ew eh (editor).
+open_editor() {
+  editor_name=$1
+  local size=$4
+  click_at "$main" "$2" "$3"
+  editor=$(wait_window 10 "^$editor_name\$") || fail "the launcher opened no window \"$editor_name\""
+  sleep 0.5
+  read -r mx my mw mh < <(geometry "$main")
+  read -r ex ey ew eh < <(geometry "$editor")
+  [[ "$ew x $eh" == "$size" ]] || fail "$editor_name is $ew x $eh, not $size"
+  (( mx == 0 )) || fail "$editor_name: the main data window stands at x $mx, not at the screen's left edge"
+  (( ex == mx + mw && ey == my )) ||
+    fail "$editor_name at $ex,$ey, not flush right of the main data window ($mx,$my, $mw x $mh)"
+  step "$editor_name open ($ew x $eh at $ex,$ey), main data window at $mx,$my"
+}
+# Clicks the close button at ($1, $2) of the editor and waits for it to
+# close; the main data window stays where the editor put it.
+close_editor() {
+  click_at "$editor" "$1" "$2"
+  wait_gone 5 "^$editor_name\$" || fail "$editor_name did not close on 에디팅 종료"
+  wait_window 2 '^Main Data Edit$' >/dev/null || fail "the main data window is gone after $editor_name closed"
+  local x y
+  read -r x y _ _ < <(geometry "$main")
+  (( x == 0 && y == my )) || fail "after $editor_name closed the main data window stands at $x,$y, not at 0,$my"
+  step "$editor_name closed; main data window at the left edge"
+}
+
 # Byte offsets (from 0) where two files differ.
 changed_bytes() { cmp -l "$1" "$2" | awk '{print $1 - 1}'; }
+# A byte, and a two-byte number, of file $1 at offset $2.
+byte_at() { od -An -tu1 -j"$2" -N1 "$1" | tr -d ' '; }
+word_at() { od -An -tu2 -j"$2" -N2 "$1" | tr -d ' '; }
+# Fails unless file $2 is byte for byte file $1; $3 says what was done.
+same_file() {
+  cmp "$1" "$2" >/dev/null || {
+    changed_bytes "$1" "$2" | head -n 20
+    fail "$3 changed the file"
+  }
+}
+# Sets $changed to the offsets where $save differs from file $1; fails
+# unless some byte changed and each lies in one of the places $3...: "A-B"
+# from A to B, or "A" alone. $2 names what may change.
+only_changed() {
+  local before=$1 what=$2 b place inside
+  shift 2
+  changed=$(changed_bytes "$before" "$save")
+  [[ -n $changed ]] || fail "the save changed nothing, not even $what"
+  for b in $changed; do
+    inside=""
+    for place in "$@"; do
+      if [[ $place == *-* ]]; then (( b >= ${place%-*} && b <= ${place#*-} )) && inside=1
+      else (( b == place )) && inside=1; fi
+    done
+    [[ -n $inside ]] || fail "byte $b changed, not only $what"
+  done
+}
 
 # Clicks the save button at ($2, $3) of window $1 and answers the message
 # box that follows (its picture kept as $work/$4.png); fails unless the save

@@ -13,11 +13,9 @@
 bin=${1:?bin folder}
 out=${2:?output folder}
 source "$(dirname "$0")/smoke_lib.sh"
-rm -f "$out"/*.png "$out"/tidewright.log
 
 start_to_slot 1
 slot_base=33340
-read -r mx my mw mh < <(geometry "$main")
 
 # Places in the main data window and in both editors, in pixels (their
 # designs): the launchers, the editors' buttons and their lists' first rows.
@@ -27,34 +25,7 @@ editor_save=(280 40)
 editor_close=(416 40)
 first_row=(60 32)
 
-byte_at() { od -An -tu1 -j"$2" -N1 "$1" | tr -d ' '; }
-
-# Opens the editor named $2 by the launcher at ($3, $4); sets $editor.
-open_editor() {
-  click_at "$main" "$3" "$4"
-  editor=$(wait_window 10 "^$2\$") || fail "the launcher opened no window \"$2\""
-  sleep 0.5
-  local ex ey ew eh
-  read -r mx my mw mh < <(geometry "$main")
-  read -r ex ey ew eh < <(geometry "$editor")
-  (( mx == 0 )) || fail "$2: the main data window stands at x $mx, not at the left edge"
-  (( ex == mx + mw && ey == my )) ||
-    fail "$2 at $ex,$ey, not flush right of the main data window ($mx,$my, $mw wide)"
-  [[ "$ew x $eh" == "$1" ]] || fail "$2 is $ew x $eh, not $1"
-  step "$2 open ($ew x $eh at $ex,$ey), main data window at $mx,$my"
-}
-
 save_editor() { save_by_button "$editor" "${editor_save[@]}" "$1"; }
-
-# Waits until the area $2 of the editor differs from picture $1.
-wait_changed() {
-  for _ in $(seq 15); do
-    sleep 0.2
-    shot "$editor" "$work/now.png"
-    (( $(differ "$1" "$work/now.png" "$2") > 0 )) && return 0
-  done
-  return 1
-}
 
 # One editor: select the first row, save unchanged, move the bar whose
 # right arrow is at ($5, $6) one step, save, check that only byte $7 moved
@@ -63,40 +34,33 @@ edit_and_save() {
   local name=$1 shotname=$2 label_area=$3 arrow_x=$5 arrow_y=$6 at=$7 dir=$8
   shot "$editor" "$work/opened.png"
   click_at "$editor" "${first_row[@]}"
-  wait_changed "$work/opened.png" "$label_area" || fail "$name: selecting the first row showed no values"
+  wait_changed "$editor" "$work/opened.png" "$label_area" ||
+    fail "$name: selecting the first row showed no values"
   sleep 0.3
   shot "$editor" "$work/selected.png"
   cp "$save" "$work/before.dat"
   save_editor "$shotname-unchanged"
-  cmp "$work/before.dat" "$save" >/dev/null || {
-    changed_bytes "$work/before.dat" "$save" | head -n 20
-    fail "$name: a save right after selecting a row changed the file"
-  }
+  same_file "$work/before.dat" "$save" "$name: a save right after selecting a row"
   step "$name: save after selecting the first row left the file identical"
 
   click_at "$editor" "$arrow_x" "$arrow_y"
-  wait_changed "$work/selected.png" "$4" || fail "$name: the label did not follow a click on the bar's arrow"
+  wait_changed "$editor" "$work/selected.png" "$4" ||
+    fail "$name: the label did not follow a click on the bar's arrow"
   sleep 0.3
   shot "$editor" "$out/$shotname.png"
   save_editor "$shotname-edited"
-  local changed
-  changed=$(changed_bytes "$work/before.dat" "$save")
-  [[ $changed == "$at" ]] || fail "$name: bytes $(echo $changed) changed, not byte $at alone"
+  only_changed "$work/before.dat" "$name's byte $at" "$at"
   local old new
   old=$(byte_at "$work/before.dat" "$at")
   new=$(byte_at "$save" "$at")
   (( new == old + dir )) || fail "$name: byte $at saved as $new after one step from $old"
   step "$name: one step saved, byte $at: $old -> $new"
 
-  click_at "$editor" "${editor_close[@]}"
-  wait_gone 5 "^$name\$" || fail "$name did not close on 에디팅 종료"
-  read -r mx my mw mh < <(geometry "$main")
-  (( mx == 0 )) || fail "after closing $name the main data window stands at x $mx, not at the left edge"
-  step "$name closed; main data window at the left edge"
+  close_editor "${editor_close[@]}"
 }
 
 # --- The port editor: support for Portugal of port 0 ---------------------------
-open_editor "497 x 321" "Port Edit" "${port_launcher[@]}"
+open_editor "Port Edit" "${port_launcher[@]}" "497 x 321"
 support_at=$((slot_base + 24035 + 8))
 # The bar steps right unless the support is already at its right end.
 if (( $(byte_at "$save" "$support_at") < 100 )); then arrow_x=$((216 + 129 - 6)); dir=1
@@ -105,7 +69,7 @@ else arrow_x=$((216 + 6)); dir=-1; fi
 edit_and_save "Port Edit" port-edit "49x17+296+88" "49x17+296+192" "$arrow_x" 216 "$support_at" "$dir"
 
 # --- The ship-type editor: crew limit of type 0 ------------------------------------
-open_editor "497 x 337" "Ship Edit" "${ship_launcher[@]}"
+open_editor "Ship Edit" "${ship_launcher[@]}" "497 x 337"
 shot "$editor" "$work/ship-opened.png"
 picture="136x104+200+88"
 (( $(colours "$work/ship-opened.png" "$picture") == 1 )) || fail "Ship Edit shows a picture before a type is selected"
@@ -114,6 +78,4 @@ crew_at=$((slot_base + 21137 + 2))
 edit_and_save "Ship Edit" ship-edit "49x17+432+88" "49x17+432+208" $((216 + 265 - 6)) 232 "$crew_at" 1
 (( $(colours "$out/ship-edit.png" "$picture") > 50 )) || fail "Ship Edit shows no picture of the selected type"
 
-kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
-echo "PASS: screenshots in $out"
-exit 0
+pass

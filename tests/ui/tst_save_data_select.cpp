@@ -85,16 +85,13 @@ fixtures::SaveBuilder secondGame() {
     return b;
 }
 
+// Writes `save` and an item file into `folder`.
 void writeGame(const QString& folder, const fixtures::SaveBuilder& save) {
-    QString error;
-    QVERIFY2(fixtures::Write_Folder(folder, save.build(), fixtures::ItemBuilder().build(),
-                                    QString::fromLatin1(layout::kSaveFileName),
-                                    QString::fromLatin1(layout::kItemFileName), &error),
-             qPrintable(error));
+    QVERIFY(uitest::writeGame(folder, save.build()));
 }
 
 QRect twips(int left, int top, int width, int height) {
-    return {platform::px(left), platform::px(top), platform::px(width), platform::px(height)};
+    return uitest::fromTwips({left, top, width, height});
 }
 
 }  // namespace
@@ -102,38 +99,30 @@ QRect twips(int left, int top, int width, int height) {
 class TestSaveDataSelect : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<uitest::MessageLog> log_;
+    uitest::WindowCase case_;
     FolderScript folders_;
 
-    const QList<uitest::MessageLog::Message>& messages() const { return log_->messages(); }
+    const QList<uitest::MessageLog::Message>& messages() const { return case_.messages(); }
 
 private slots:
     void init() {
-        log_ = std::make_unique<uitest::MessageLog>();
+        QVERIFY(case_.begin());
         folders_ = FolderScript{};
         folders_.install();
-        uitest::resetState();
     }
-    void cleanup() {
-        log_.reset();
-        platform::setFolderResponder(nullptr);
-    }
+    void cleanup() { case_.end(); }
 
     void design() {
         frm_save_data_select w;
-        QCOMPARE(w.windowTitle(), QStringLiteral("Save File Select"));
+        uitest::checkWindow(&w, QStringLiteral("Save File Select"), 7455, 4695);
         QCOMPARE(w.size(), QSize(497, 313));
-        QCOMPARE(w.minimumSize(), w.maximumSize());
-        QVERIFY(!w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-        QVERIFY(!w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-        QVERIFY(!w.windowIcon().isNull());
 
-        QCOMPARE(w.Label2()->text(), QStringLiteral("Save Data Select"));
-        QCOMPARE(w.Label2()->geometry(), twips(135, 165, 3945, 360));
+        uitest::checkControl(&w, QStringLiteral("Label2"), {135, 165, 3945, 360},
+                             QStringLiteral("Save Data Select"));
         QCOMPARE(w.Label2()->font().pointSizeF(), 14.25);
         QVERIFY(w.Label2()->font().bold());
-        QCOMPARE(w.Command1()->text(), QStringLiteral("세이브 위치"));
-        QCOMPARE(w.Command1()->geometry(), twips(4920, 120, 2415, 405));
+        uitest::checkControl(&w, QStringLiteral("Command1"), {4920, 120, 2415, 405},
+                             QStringLiteral("세이브 위치"));
 
         const QStringList headings{QStringLiteral("항 해 일 자"), QStringLiteral("입 항 항 구"),
                                    QStringLiteral("주인공 이름")};
