@@ -42,6 +42,12 @@ ValueBar::ValueBar(HScrollBar* bar, QLabel* label, BarScale scale)
     connect(bar_, &HScrollBar::Change, this, &ValueBar::userMoved);
 }
 
+ValueBar::ValueBar(HScrollBar* bar, QLabel* label, BarScale scale, const BarRange& range)
+    : ValueBar(bar, label, scale) {
+    setLimits(range.min, range.max);
+    setSteps(range.small_step, range.large_step);
+}
+
 void ValueBar::setLimits(int min, int max) {
     min = qBound(kInt16Min, min, kInt16Max);
     max = qBound(kInt16Min, max, kInt16Max);

@@ -27,6 +27,14 @@ enum class BarScale {
     Tens,    // position = value, in tens; label = position × 10
 };
 
+// A bar's limits and steps as a window designs them.
+struct BarRange {
+    int min;
+    int max;
+    int small_step;
+    int large_step;
+};
+
 // A scroll bar and its value label, filled with a stored value. fill() shows
 // the value exactly and puts the bar at the position that stands for it, or
 // at its nearer end when it cannot stand there. The label follows the bar
@@ -35,6 +43,8 @@ class ValueBar : public QObject {
     Q_OBJECT
 public:
     ValueBar(HScrollBar* bar, QLabel* label, BarScale scale = BarScale::Whole);
+    // The same, with the bar's designed limits and steps.
+    ValueBar(HScrollBar* bar, QLabel* label, BarScale scale, const BarRange& range);
 
     // Both limits in one step; a minimum above the maximum gives the range
     // from the minimum to the minimum. The position moves into the range
@@ -51,8 +61,6 @@ public:
     // The filled value until the user moved the bar, then its position's.
     qint64 value() const;
     bool moved() const { return moved_; }
-    HScrollBar* bar() const { return bar_; }
-    QLabel* label() const { return label_; }
 
 private:
     void place(qint64 position);

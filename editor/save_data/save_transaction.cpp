@@ -33,13 +33,7 @@ SaveTransaction& SaveTransaction::text(qint64 pos, layout::TextField f, const QS
     return *this;
 }
 
-SaveTransaction& SaveTransaction::entry(QString* entry, const QString& text) {
-    steps_.push_back({Step::Kind::Entry, 0, 0, 0, text, {}, entry, {}});
-    return *this;
-}
-
 std::optional<QString> SaveTransaction::check(const Step& step) const {
-    if (step.kind == Step::Kind::Entry) return std::nullopt;
     const QString name = fieldName(step.what, step.pos);
     const qint64 size = state_.save_bytes.size();
     const bool number = step.kind == Step::Kind::Number;
@@ -107,7 +101,6 @@ SaveResult SaveTransaction::commit() {
         case Step::Kind::Text:
             Text_Write(state_.save_bytes, step.pos, step.width_code, step.text);
             break;
-        case Step::Kind::Entry: break;
         }
     }
     for (const auto& [entry, read] : from_image_) *entry = read(state_.save_bytes);

@@ -50,10 +50,6 @@ public:
     // (write_width_code + 1 bytes). It must fit in code page 949 whole.
     SaveTransaction& text(qint64 pos, layout::TextField f, const QString& text,
                           QString* entry = nullptr, const QString& what = {});
-    // A table entry that changes with the save but mirrors no field of its
-    // own (a table built from two fields).
-    SaveTransaction& entry(QString* entry, const QString& text);
-
     // Checks, sets the entries, patches the image, writes the whole file.
     SaveResult commit();
 
@@ -71,7 +67,7 @@ public:
 
 private:
     struct Step {
-        enum class Kind { Number, Text, Entry } kind;
+        enum class Kind { Number, Text } kind;
         qint64 pos;
         qint32 width_code;
         qint64 value;

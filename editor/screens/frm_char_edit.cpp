@@ -102,9 +102,8 @@ frm_char_edit::frm_char_edit(QWidget* owner)
     // Without its control the portrait stays empty; the window works all the same.
     pictarium::createPictureControl(ui->ilr_char);
 
-    const auto cp949Bytes = [](QStringView text) { return cp949::encodedLength(text); };
-    ui->txt_f_name->setByteLimit(kFirstNameBytes, cp949Bytes);
-    ui->txt_l_name->setByteLimit(kLastNameBytes, cp949Bytes);
+    ui->txt_f_name->setByteLimit(kFirstNameBytes, cp949::encodedLength);
+    ui->txt_l_name->setByteLimit(kLastNameBytes, cp949::encodedLength);
 
     // In the order of kValues.
     const std::array<std::pair<platform::HScrollBar*, QLabel*>, kValueCount> bars{{
@@ -122,11 +121,9 @@ frm_char_edit::frm_char_edit(QWidget* owner)
         {ui->hsc_10, ui->lbl_10},
         {ui->hsc_11, ui->lbl_11},
     }};
-    for (int i = 0; i < kValueCount; ++i) {
-        values_[i] = new platform::ValueBar(bars[i].first, bars[i].second);
-        values_[i]->setLimits(0, kValues[i].max);
-        values_[i]->setSteps(kSmallStep, kValues[i].large_step);
-    }
+    for (int i = 0; i < kValueCount; ++i)
+        values_[i] = new platform::ValueBar(bars[i].first, bars[i].second, platform::BarScale::Whole,
+                                            {0, kValues[i].max, kSmallStep, kValues[i].large_step});
 
     nation_ = new platform::DropDownValue(ui->cbo_nation, layout::kNationBase);
     // Adding the entries selected the first; the list starts with none.

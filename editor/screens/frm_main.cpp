@@ -80,10 +80,7 @@ frm_main::frm_main(QWidget* parent)
     using platform::BarScale;
     auto bar = [](platform::HScrollBar* b, QLabel* l, BarScale scale, int min, int max,
                   int large_step) {
-        auto* v = new platform::ValueBar(b, l, scale);
-        v->setLimits(min, max);
-        v->setSteps(kSmallStep, large_step);
-        return v;
+        return new platform::ValueBar(b, l, scale, {min, max, kSmallStep, large_step});
     };
     nuggets_ = bar(ui->hsc_gold_nugget, ui->lbl_gold_nugget, BarScale::Halved, 0, kBarMax,
                    kNuggetLargeStep);

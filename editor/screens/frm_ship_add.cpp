@@ -49,10 +49,8 @@ frm_ship_add::frm_ship_add(QWidget* owner) : EditorWindow(owner), ui(new Ui::frm
     ui->cbo_cannon->setListIndex(-1);
 
     auto bar = [](platform::HScrollBar* b, QLabel* l, int max, int small_step, int large_step) {
-        auto* v = new platform::ValueBar(b, l);
-        v->setLimits(0, max);
-        v->setSteps(small_step, large_step);
-        return v;
+        return new platform::ValueBar(b, l, platform::BarScale::Whole,
+                                      {0, max, small_step, large_step});
     };
     max_durability_ = bar(ui->hsc_최대_내구력, ui->lbl_최대_내구력, kDesignMax, kSmallStep, kLargeStep);
     cur_durability_ = bar(ui->hsc_현재_내구력, ui->lbl_현재_내구력, kDesignMax, kSmallStep, kLargeStep);

@@ -45,9 +45,8 @@ public:
         : record_(record), fields_(fields) {
         for (std::size_t i = 0; i < N; ++i) {
             const BarSpec& b = fields[i].bar;
-            bars_[i] = new platform::ValueBar(controls[i].first, controls[i].second, b.scale);
-            bars_[i]->setLimits(0, b.max);
-            bars_[i]->setSteps(b.small_step, b.large_step);
+            bars_[i] = new platform::ValueBar(controls[i].first, controls[i].second, b.scale,
+                                              {0, b.max, b.small_step, b.large_step});
         }
     }
 

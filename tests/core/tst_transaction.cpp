@@ -51,7 +51,7 @@ private slots:
             .number(fieldPos(layout::fleet_member, 4, layout::place_byte), layout::place_byte, 7,
                     &t.fleet_member[4][1])
             .text(name, layout::ship_name, u"가A"_s, &t.ship_name[3][1])
-            .entry(&t.char_name[0][1], u"이름 성"_s)
+            .entryFromImage(&t.char_name[0][1], [](const QByteArray&) { return u"이름 성"_s; })
             .number(fieldPos(layout::hero_money), layout::hero_money, 0xFFFFFFF0LL)
             // A later step over the same byte wins.
             .number(fieldPos(layout::hero_title), layout::hero_title, 3)
