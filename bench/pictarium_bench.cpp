@@ -16,7 +16,7 @@
 #include <string>
 
 #include "image_loader_interface.h"
-#include "component_host.h"
+#include "picture_control.h"
 #include "picture_sets.h"
 
 namespace {
@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     b.host = new component::ComponentHost(b.window.get());
     b.host->setGeometry(10, 10, 100, 100);
     QString error;
+    pictarium::registerPictureClass();
     if (!b.host->createControl(QString::fromLatin1(pictarium::kClassName), &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;

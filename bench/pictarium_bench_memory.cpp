@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "component_host.h"
+#include "picture_control.h"
 
 namespace {
 
@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     // The library is checked (not loaded) before the baseline.
     QString error;
+    pictarium::registerPictureClass();
     if (!component::checkClass(QString::fromLatin1(pictarium::kClassName), &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;

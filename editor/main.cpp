@@ -6,7 +6,7 @@
 
 #include "cp949.h"
 #include "frm_intro.h"
-#include "component_host.h"
+#include "picture_control.h"
 #include "toolkit.h"
 
 namespace {
@@ -17,7 +17,7 @@ constexpr qreal kDefaultPoints = 9;
 
 bool Start_Check() {
     QString error;
-    if (!component::loadClass(QString::fromLatin1(pictarium::kClassName), &error)) {
+    if (!pictarium::loadPictureClass(&error)) {
         platform::MsgBox(nullptr,
                          QStringLiteral("그림 컨트롤 라이브러리를 쓸 수 없어 에디터를 시작할 수 "
                                         "없습니다.\n\n%1")

@@ -18,34 +18,19 @@
 namespace component {
 namespace {
 
-// What this program expects of each class it creates by name.
-struct ClassIdentity {
-    const char* className;      // "typelib.class"
-    const char* libraryName;    // the library file's base name, for errors
-    const char* typeLibrary;
-    int major;
-    int minor;
-    const char* controlClass;
-    QUuid classId;
-    const char* interfaceName;
-    QUuid interfaceId;
-    const char* eventInterfaceName;
-    QUuid eventInterfaceId;
-};
-
-const ClassIdentity kKnownClasses[] = {
-    {pictarium::kClassName, pictarium::kLibraryName, pictarium::kTypeLibraryName,
-     pictarium::kTypeLibraryMajor, pictarium::kTypeLibraryMinor, pictarium::kControlClass,
-     pictarium::kClassId, pictarium::kInterfaceName, pictarium::kInterfaceId,
-     pictarium::kEventInterfaceName, pictarium::kEventInterfaceId},
-};
+// The classes this program may create, registered by whoever knows them.
+// The registry is never destroyed, like the loaders below.
+std::vector<ClassIdentity>& registeredClasses() {
+    static auto& classes = *new std::vector<ClassIdentity>;
+    return classes;
+}
 
 void setError(QString* error, const QString& text) {
     if (error) *error = text;
 }
 
 const ClassIdentity* knownClass(const QString& className, QString* error) {
-    for (const ClassIdentity& c : kKnownClasses)
+    for (const ClassIdentity& c : registeredClasses())
         if (className == QLatin1String(c.className)) return &c;
     setError(error, QStringLiteral("The component class \"%1\" is not known to this program.")
                         .arg(className));
@@ -254,6 +239,15 @@ const char* typeText(ArgType type) {
 
 }  // namespace
 
+void registerClass(const ClassIdentity& identity) {
+    for (ClassIdentity& c : registeredClasses())
+        if (qstrcmp(c.className, identity.className) == 0) {
+            c = identity;
+            return;
+        }
+    registeredClasses().push_back(identity);
+}
+
 void setLibraryDir(const QString& dir) { libraryDirOverride() = dir; }
 
 QString libraryDir() {
@@ -407,29 +401,3 @@ void ComponentHost::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace component
-
-namespace pictarium {
-
-bool Image_Load(component::ComponentHost* host, qint32 cs_flag, qint32 index, QString* error) {
-    if (!host) {
-        if (error) *error = QStringLiteral("Image_Load: no picture control.");
-        return false;
-    }
-    QVariant result;
-    if (!host->invoke(kImageLoadDispId, {cs_flag, index}, &result, error)) return false;
-    return result.value<component::VariantBool>() != component::kVariantFalse;
-}
-
-bool createPictureControl(component::ComponentHost* host, QString* error) {
-    return host && host->createControl(QString::fromLatin1(kClassName), error);
-}
-
-bool showPicture(component::ComponentHost* host, PictureSet set, qint64 number) {
-    // The control takes 16-bit numbers; one that does not fit is a number
-    // no set has, and empties the control like any other.
-    constexpr qint64 kNoPicture = -1;
-    const bool fits = number >= 0 && number <= std::numeric_limits<qint16>::max();
-    return Image_Load(host, qint32(set), qint32(fits ? number : kNoPicture));
-}
-
-}  // namespace pictarium

@@ -10,11 +10,29 @@
 #include <QVariantList>
 #include <QWidget>
 
-#include "picture_sets.h"
-
-#include "pictarium_identity.h"
-
 namespace component {
+
+// What this program expects of a class it creates by name: the library's
+// metadata must name the same type library, version, class and interfaces.
+// The texts are static (they live as long as the program).
+struct ClassIdentity {
+    const char* className;      // "typelib.class"
+    const char* libraryName;    // the library file's base name, for errors
+    const char* typeLibrary;
+    int major;
+    int minor;
+    const char* controlClass;
+    QUuid classId;
+    const char* interfaceName;
+    QUuid interfaceId;
+    const char* eventInterfaceName;
+    QUuid eventInterfaceId;
+};
+
+// Makes a class known to the layer (again: replaces what it knew of that
+// class name). A class that was never registered cannot be checked, loaded
+// or created.
+void registerClass(const ClassIdentity& identity);
 
 // Folder searched for control libraries; defaults to the executable's folder.
 void setLibraryDir(const QString& dir);
@@ -62,28 +80,3 @@ private:
 };
 
 }  // namespace component
-
-// The picture control, called through the component layer (its identity is
-// the library's own, pictarium_identity.h).
-namespace pictarium {
-// Image_Load(cs_flag, Index) through `host`'s dispatch side. Answers the
-// control's Boolean; a failed call answers false and sets `error`.
-bool Image_Load(component::ComponentHost* host, qint32 cs_flag, qint32 index,
-                QString* error = nullptr);
-
-// The control's four picture sets (its cs_flag); a picture's number is the
-// number of the ship type, character, item or figurehead it shows.
-enum class PictureSet : qint32 {
-    ShipType = prj_vtx_img::kSetShip,
-    Portrait = prj_vtx_img::kSetChar,
-    Item = prj_vtx_img::kSetItem,
-    Figurehead = prj_vtx_img::kSetFace,
-};
-
-// Creates the picture control in `host`. Without it every picture request
-// answers false and the host stays empty.
-bool createPictureControl(component::ComponentHost* host, QString* error = nullptr);
-// Shows picture `number` of `set`; a number the set does not have empties
-// the control. Answers the control's answer.
-bool showPicture(component::ComponentHost* host, PictureSet set, qint64 number);
-}  // namespace pictarium

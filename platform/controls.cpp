@@ -97,13 +97,12 @@ void ValueBar::userMoved(int position) {
 DropDownValue::DropDownValue(DropDownList* list, int base)
     : QObject(list), list_(list), base_(base) {
     connect(list_, &DropDownList::Click, this, [this] {
-        if (picture_) pictarium::showPicture(picture_, set_, list_->listIndex());
+        if (show_entry_) show_entry_(list_->listIndex());
     });
 }
 
-void DropDownValue::showPicturesIn(component::ComponentHost* host, pictarium::PictureSet set) {
-    picture_ = host;
-    set_ = set;
+void DropDownValue::onEntryShown(std::function<void(int entry)> show) {
+    show_entry_ = std::move(show);
 }
 
 bool DropDownValue::fill(qint64 value) {
@@ -114,7 +113,7 @@ bool DropDownValue::fill(qint64 value) {
         return true;
     }
     list_->setListIndex(-1);
-    if (picture_) pictarium::showPicture(picture_, set_, -1);
+    if (show_entry_) show_entry_(-1);
     return false;
 }
 

@@ -15,7 +15,6 @@
 #include <functional>
 #include <optional>
 
-#include "component_host.h"
 #include "toolkit.h"
 
 namespace platform {
@@ -76,15 +75,17 @@ private:
 
 // A drop-down list whose entry e stands for the value base + e. fill()
 // selects the entry of a value (raising Click, as a choice does); a value no
-// entry stands for selects nothing, empties the picture shown beside the
-// list, and is answered by value() as filled until the user picks an entry.
+// entry stands for selects nothing, tells the window that no entry is shown
+// (so a picture beside the list can be emptied), and is answered by value()
+// as filled until the user picks an entry.
 class DropDownValue : public QObject {
     Q_OBJECT
 public:
     explicit DropDownValue(DropDownList* list, int base = 0);
 
-    // Click shows picture `entry` of `set` in `host`.
-    void showPicturesIn(component::ComponentHost* host, pictarium::PictureSet set);
+    // Called with the entry on every Click, and with -1 when a fill selects
+    // no entry: what the window shows beside the list follows the list.
+    void onEntryShown(std::function<void(int entry)> show);
 
     // True when an entry stands for `value`.
     bool fill(qint64 value);
@@ -95,8 +96,7 @@ private:
     DropDownList* list_;
     int base_;
     qint64 value_ = 0;
-    component::ComponentHost* picture_ = nullptr;
-    pictarium::PictureSet set_{};
+    std::function<void(int entry)> show_entry_;
 };
 
 // A list box: rows in the order they are added, each with a number of its

@@ -14,7 +14,8 @@ build=$PWD/build/sanitize
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j8
 
-# Every report goes to a file as well as failing its process.
+# The sanitizers' options stand here only (the "sanitize" test preset sets
+# none); every report goes to a file as well as failing its process.
 reports=$build/sanitizer-reports
 rm -rf "$reports"
 mkdir -p "$reports"

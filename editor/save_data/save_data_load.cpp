@@ -52,10 +52,11 @@ QString Too_Short(const QString& name, qint64 found, qint64 needed, const QStrin
 }
 
 QString Empty_Row_Date(int slot) {
-    return QStringLiteral("QUAV Game %1").arg(slot + 1, 2, 10, QChar(u'0'));
+    return QStringLiteral("%1 Game %2")
+        .arg(QLatin1String(kEmptyRowMark))
+        .arg(slot + 1, 2, 10, QChar(u'0'));
 }
 const QString kEmptyRowPort = QString(18, QChar(u'-'));
-const QString kEmptyRowPrefix = QStringLiteral("QUAV");
 
 LoadResult Fail(QString error) { return {false, std::move(error)}; }
 
@@ -155,7 +156,7 @@ QString NewLoad::Read(const LoadedState& current) {
         // The port of call of every row that shows one (its date does not
         // begin with "QUAV") must name a port.
         for (int i = 0; i < layout::kSlotCount; ++i) {
-            if (!used_[i] || dates_[i].startsWith(kEmptyRowPrefix)) continue;
+            if (!used_[i] || dates_[i].startsWith(QLatin1String(kEmptyRowMark))) continue;
             if (port_[i] >= layout::kPortCount)
                 return QStringLiteral("%1 파일의 %2번 슬롯에 적힌 입항 항구 번호 %3에 해당하는 항구가 없습니다.")
                     .arg(save_name_, QString::number(i + 1), QString::number(port_[i]));
@@ -170,7 +171,7 @@ QString NewLoad::Read(const LoadedState& current) {
     for (int i = 0; i < layout::kSlotCount; ++i) {
         SlotRow& row = rows_[i];
         row.date = used_[i] ? dates_[i] : Empty_Row_Date(i);
-        row.port = row.date.startsWith(kEmptyRowPrefix)
+        row.port = row.date.startsWith(QLatin1String(kEmptyRowMark))
                        ? kEmptyRowPort
                        : runs_.Text(current.tables, layout::RunTarget::port_name, port_[i], i);
         const int hero = hero_no_[i];

@@ -8,6 +8,10 @@
 
 namespace mod_public {
 
+// Column 1 of a slot row that holds no slot begins with this mark ("QUAV
+// Game 01" for an empty slot 0); such a row opens nothing.
+inline constexpr char kEmptyRowMark[] = "QUAV";
+
 struct LoadResult {
     bool ok = false;
     QString error;  // Korean text naming the file and what was wrong

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "component_host.h"
+#include "picture_control.h"
 #include "controls.h"
 #include "cp949.h"
 #include "mod_public.h"

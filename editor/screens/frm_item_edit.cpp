@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "component_host.h"
+#include "picture_control.h"
 #include "controls.h"
 #include "mod_public.h"
 #include "save_transaction.h"

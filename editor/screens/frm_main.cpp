@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 #include <limits>
 
-#include "component_host.h"
+#include "picture_control.h"
 #include "controls.h"
 #include "editor_window.h"
 #include "frm_char_edit.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <optional>
 
-#include "component_host.h"
+#include "picture_control.h"
 #include "controls.h"
 #include "cp949.h"
 #include "save_transaction.h"
@@ -40,9 +40,13 @@ frm_ship_add::frm_ship_add(QWidget* owner) : EditorWindow(owner), ui(new Ui::frm
 
     using platform::DropDownValue;
     ship_class_ = new DropDownValue(ui->cbo_ship_class);
-    ship_class_->showPicturesIn(ui->ilr_ship_img, pictarium::PictureSet::ShipType);
+    ship_class_->onEntryShown([this](int entry) {
+        pictarium::showPicture(ui->ilr_ship_img, pictarium::PictureSet::ShipType, entry);
+    });
     face_ = new DropDownValue(ui->cbo_face);
-    face_->showPicturesIn(ui->ilr_ship_img1, pictarium::PictureSet::Figurehead);
+    face_->onEntryShown([this](int entry) {
+        pictarium::showPicture(ui->ilr_ship_img1, pictarium::PictureSet::Figurehead, entry);
+    });
     cannon_type_ = new DropDownValue(ui->cbo_cannon, layout::kCannonTypeBase);
     // Adding the entries may have selected the first; the lists start with none.
     ui->cbo_face->setListIndex(-1);

@@ -1,6 +1,6 @@
 #include "frm_ship_edit.h"
 
-#include "component_host.h"
+#include "picture_control.h"
 #include "ui_frm_ship_edit.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "picture_sets.h"
-#include "component_host.h"
+#include "picture_control.h"
 
 namespace fixture {
 
@@ -32,6 +32,7 @@ inline HostedControl makeHostedControl(QString* error) {
     hc.window->resize(400, 300);
     auto* host = new component::ComponentHost(hc.window.get());
     host->setGeometry(QRect(kHostPlace, kHostSize));
+    pictarium::registerPictureClass();
     if (!host->createControl(QString::fromLatin1(pictarium::kClassName), error)) return hc;
     hc.host = host;
     hc.window->show();

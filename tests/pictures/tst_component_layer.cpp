@@ -18,6 +18,7 @@ class TestComponentLayer : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { pictarium::registerPictureClass(); }
     void init() { component::setLibraryDir(QStringLiteral(PICTARIUM_LIBRARY_DIR)); }
 
     void findsLibraryBesideTheExecutable() {

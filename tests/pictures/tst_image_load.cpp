@@ -20,7 +20,10 @@ private:
     }
 
 private slots:
-    void initTestCase() { component::setLibraryDir(QStringLiteral(PICTARIUM_LIBRARY_DIR)); }
+    void initTestCase() {
+        pictarium::registerPictureClass();
+        component::setLibraryDir(QStringLiteral(PICTARIUM_LIBRARY_DIR));
+    }
 
     void newControlIsEmptyAtHostSize() {
         HostedControl hc = make();

@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include "component_host.h"
+#include "picture_control.h"
 #include "controls.h"
 #include "frm_main.h"
 #include "save_builder.h"

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <memory>
 
-#include "component_host.h"
+#include "picture_control.h"
 #include "controls.h"
 #include "frm_char_edit.h"
 #include "frm_main.h"

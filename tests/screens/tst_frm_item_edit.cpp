@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTextLayout>
 
-#include "component_host.h"
+#include "picture_control.h"
 #include "controls.h"
 #include "frm_item_edit.h"
 #include "frm_main.h"

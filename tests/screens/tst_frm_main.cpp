@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "component_host.h"
+#include "picture_control.h"
 #include "editor_window.h"
 #include "frm_main.h"
 #include "frm_save_data_select.h"

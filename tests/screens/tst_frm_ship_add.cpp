@@ -7,7 +7,7 @@
 #include <QTest>
 #include <map>
 
-#include "component_host.h"
+#include "picture_control.h"
 #include "controls.h"
 #include "cp949.h"
 #include "frm_main.h"

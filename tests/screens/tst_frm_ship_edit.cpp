@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "component_host.h"
+#include "picture_control.h"
 #include "controls.h"
 #include "frm_main.h"
 #include "frm_ship_edit.h"

@@ -18,7 +18,7 @@
 #include <functional>
 #include <memory>
 
-#include "component_host.h"
+#include "picture_control.h"
 #include "toolkit.h"
 
 class frm_main;

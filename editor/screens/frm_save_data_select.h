@@ -23,8 +23,6 @@ class frm_save_data_select : public QWidget {
 public:
     static constexpr int kRowCount = layout::kSlotCount;
     static constexpr int kTitleCount = 3;
-    // Column 1 of a row that is no slot to open begins with this mark.
-    static constexpr char kEmptyRowMark[] = "QUAV";
     // Title of the folder browser.
     static constexpr char kFolderPrompt[] = "폴더를 선택하세요:";
 

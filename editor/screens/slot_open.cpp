@@ -1,7 +1,8 @@
 // Opening one slot row in the main data window.
 #include "frm_main.h"
 #include "frm_save_data_select.h"
-#include "component_host.h"
+#include "save_data_load.h"
+#include "picture_control.h"
 #include "picture_sets.h"
 #include "shared_state.h"
 
@@ -15,7 +16,7 @@ constexpr int kHeroNumberDigits = 2;
 void frm_save_data_select::Slot_Open(int row) {
     // A row that shows no slot opens nothing.
     const QString date = lbl_save_data(row)->text();
-    if (date.isEmpty() || date.startsWith(QLatin1String(kEmptyRowMark))) return;
+    if (date.isEmpty() || date.startsWith(QLatin1String(mod_public::kEmptyRowMark))) return;
 
     mod_public::state().cur_slot = qint16(row);
 
