@@ -227,6 +227,7 @@ void TestWriteFaults::writtenInPlace_data() {
     QTest::newRow("folder without write access") << int(kOwner) << 0644 << 0555 << false << QString() << QString();
     QTest::newRow("sticky folder, file of another user")
         << int(kNobodyOnRoot) << 0666 << 01777 << false << QString() << QString();
+    QTest::newRow("rename refused") << int(kOwner) << 0644 << 0777 << false << u"rename:EACCES"_s << QString();
     // A new file would change what the old one has: its owner, where only
     // root may give a file away; its other names; its group or mode, where
     // setting them is refused.
