@@ -3,10 +3,12 @@
 # (clang, preset "sanitize", build/sanitize), runs every CTest suite under
 # them, then runs each fuzz target for a bounded time from the seeds that the
 # fixture builder writes. Fails on any sanitizer report, also one from a
-# process that a test starts and whose exit it does not check.
+# process that a test starts and whose exit it does not check, and on
+# anything the tests or the fuzz targets leave in the temporary folder.
 #   TIDEWRIGHT_FUZZ_SECONDS   seconds for each fuzz target (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/tmpdir.sh
 bash scripts/deps.sh
 seconds=${TIDEWRIGHT_FUZZ_SECONDS:-60}
 build=$PWD/build/sanitize
@@ -34,7 +36,9 @@ show_reports() {
 }
 
 status=0
+private_tmpdir
 ctest --preset sanitize -j 8 || status=1
+left_in_tmpdir "the tests" || status=1
 show_reports || status=1
 ((status == 0)) || { echo "FAIL: tests under the sanitizers"; exit 1; }
 
@@ -44,7 +48,7 @@ seeds=$build/fuzz-seeds
 "$build/bin/tidewright_fuzz_seeds" "$seeds"
 # The folder load writes its two files for each input: into memory where the
 # machine has it.
-[[ -d /dev/shm && -w /dev/shm ]] && export TMPDIR=/dev/shm
+if [[ -d /dev/shm && -w /dev/shm ]]; then private_tmpdir /dev/shm; else private_tmpdir; fi
 targets=(fuzz_folder_load fuzz_codec)
 pids=()
 for target in "${targets[@]}"; do
@@ -66,5 +70,6 @@ for i in "${!targets[@]}"; do
     tail -n 60 "$build/$target.log"
   fi
 done
+left_in_tmpdir "the fuzz targets" || status=1
 show_reports || status=1
 exit $status

@@ -1,18 +1,25 @@
 // Whole-file write of the save image.
 //
 // On POSIX systems the image goes into one temporary file of a fixed name
-// beside the save file, which is flushed to the disk, given the old file's
-// owner, group and mode, and renamed over the old file; the folder is then
+// beside the save file, which is given the old file's owner, group and mode,
+// flushed to the disk and renamed over the old file; the folder is then
 // flushed so that the rename outlives a power cut. Bytes that the old file
-// holds past the image's length are copied after the image. Where the folder
-// takes no new file (or the old one cannot be replaced) but the file itself
-// is writable, the image is written into the file in place, without cutting
-// it short. Every failure names its cause.
+// holds past the image's length are copied after the image. A save file that
+// is a link is followed: the file it names is saved, the link stays.
+//
+// Where a new file could not stand in for the old one unchanged, the image is
+// written into the old file in place, without cutting it short: the file has
+// other hard links (they would keep the old content), it belongs to another
+// user (only root may give the new file to its owner), the temporary file
+// cannot be given the old one's owner, group or mode, or the folder takes no
+// new file or does not let the old one be replaced. A link whose file has gone
+// is not saved at all. Every failure names its cause.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <exception>
 #include <new>
+#include <optional>
 
 #include "save_data_load.h"
 
@@ -107,21 +114,8 @@ int Close(int fd) { return ::close(fd) == 0 ? 0 : errno; }
 
 class PosixWrite {
 public:
-    PosixWrite(const QString& path, const QByteArray& image) : image_(image) {
-        name_ = QFileInfo(path).fileName();
-        target_ = QFile::encodeName(path);
-        // A link is followed: the file it names is replaced, the link stays.
-        struct stat link;
-        if (::lstat(target_.constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
-            if (char* real = ::realpath(target_.constData(), nullptr)) {
-                target_ = real;
-                std::free(real);
-            }
-        }
-        const qsizetype slash = target_.lastIndexOf('/');
-        folder_ = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target_.left(slash);
-        temporary_ = target_ + QFile::encodeName(kTemporarySuffix);
-    }
+    PosixWrite(const QString& path, const QByteArray& image)
+        : image_(image), name_(QFileInfo(path).fileName()), target_(QFile::encodeName(path)) {}
 
     WriteResult Run();
 
@@ -132,7 +126,10 @@ private:
         if (old_intact && exists_) why += QStringLiteral(" 원래 파일은 그대로 있습니다.");
         return Failed(name_, why);
     }
+    std::optional<WriteResult> Follow_Link();
+    bool Must_Write_In_Place() const;
     WriteResult Through_Temporary(int old_fd);
+    bool Keep_Owner_And_Mode(int fd) const;
     WriteResult In_Place();
     void Remove_Temporary() const { ::unlink(temporary_.constData()); }
     QString Temporary_Name() const { return name_ + kTemporarySuffix; }
@@ -144,7 +141,56 @@ private:
     bool exists_ = false;
 };
 
+// A link is followed to the file it names, which is then saved; the folder
+// and the temporary file are that file's. A link whose file has gone stays as
+// it is: the save fails rather than put a plain file in the link's place, or
+// create the file where the link points (a drive that is not there, say).
+std::optional<WriteResult> PosixWrite::Follow_Link() {
+    struct stat link;
+    if (::lstat(target_.constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char* real = ::realpath(target_.constData(), nullptr);
+        if (!real) {
+            const int err = errno;
+            if (err != ENOENT) return Fail(err, QStringLiteral("링크를 따라가는 중"), false);
+            char points_to[4096];
+            const ssize_t n = ::readlink(target_.constData(), points_to, sizeof points_to);
+            const QString where = n > 0 ? QFile::decodeName(QByteArray(points_to, n)) : QString();
+            return Failed(name_, QStringLiteral("링크가 가리키는 파일(%1)이 없습니다. 링크는 그대로 있습니다.")
+                                     .arg(where));
+        }
+        target_ = real;
+        std::free(real);
+    }
+    const qsizetype slash = target_.lastIndexOf('/');
+    folder_ = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target_.left(slash);
+    temporary_ = target_ + QFile::encodeName(kTemporarySuffix);
+    return std::nullopt;
+}
+
+// Where a new file cannot keep what the old one has, known before writing:
+// the file's other hard links would keep the old content, and only root may
+// give the new file to another user.
+bool PosixWrite::Must_Write_In_Place() const {
+    const uid_t self = ::geteuid();
+    return old_.st_nlink > 1 || (self != 0 && old_.st_uid != self);
+}
+
+// Gives the temporary file the old file's owner, group and mode; false where
+// this process may not set them or the file system does not keep them.
+bool PosixWrite::Keep_Owner_And_Mode(int fd) const {
+    struct stat now;
+    if (::fstat(fd, &now) != 0) return false;
+    if ((now.st_uid != old_.st_uid || now.st_gid != old_.st_gid) &&
+        ::fchown(fd, old_.st_uid, old_.st_gid) != 0)
+        return false;
+    // The mode after the owner: a change of owner clears the set-ID bits.
+    const mode_t mode = old_.st_mode & 07777;
+    if (::fchmod(fd, mode) != 0 || ::fstat(fd, &now) != 0) return false;
+    return now.st_uid == old_.st_uid && now.st_gid == old_.st_gid && (now.st_mode & 07777) == mode;
+}
+
 WriteResult PosixWrite::Run() {
+    if (auto failed = Follow_Link()) return *failed;
     if (::stat(target_.constData(), &old_) == 0) {
         exists_ = true;
         if (S_ISDIR(old_.st_mode)) return Fail(EISDIR, {}, false);
@@ -159,6 +205,8 @@ WriteResult PosixWrite::Run() {
         if (::stat(folder_.constData(), &folder) != 0) return Fail(errno, {}, false);
         if (!S_ISDIR(folder.st_mode)) return Fail(ENOTDIR, {}, false);
     }
+
+    if (exists_ && Must_Write_In_Place()) return In_Place();
 
     int old_fd = -1;
     if (exists_ && old_.st_size > image_.size()) {
@@ -193,12 +241,12 @@ WriteResult PosixWrite::Through_Temporary(int old_fd) {
     if (const int err = Write_All(fd, image_.constData(), image_.size())) return fail(err, writing);
     if (old_fd >= 0)
         if (const int err = Copy_Tail(old_fd, image_.size(), fd)) return fail(err, writing);
-    if (exists_) {
-        // Owner and group where this process may set them (root, or a group
-        // of its own), then the mode, which a change of owner may have cut.
-        if (::fchown(fd, old_.st_uid, old_.st_gid) != 0)
-            (void)::fchown(fd, uid_t(-1), old_.st_gid);
-        (void)::fchmod(fd, old_.st_mode & 07777);
+    if (exists_ && !Keep_Owner_And_Mode(fd)) {
+        // A group this user is not in, a file system that refuses: the old
+        // file keeps them only if written in place.
+        ::close(fd);
+        Remove_Temporary();
+        return In_Place();
     }
     if (::fdatasync(fd) != 0) return fail(errno, QStringLiteral("디스크에 기록하는 중"));
     struct stat own;

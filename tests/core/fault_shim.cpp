@@ -1,13 +1,16 @@
 // A fault injector for the write tests, loaded with LD_PRELOAD into a process
 // that saves. It makes one kind of call fail for files below one folder:
-//   TIDEWRIGHT_FAULT=<call>:<fault>   call: write, fdatasync, fsync, close, rename
-//                                     fault: an errno name (EIO, ENOSPC, EDQUOT),
+//   TIDEWRIGHT_FAULT=<call>:<fault>   call: write, fdatasync, fsync, close, rename,
+//                                     fchown, fchmod
+//                                     fault: an errno name (EIO, ENOSPC, EDQUOT,
+//                                     EACCES, EPERM),
 //                                     or "short" (write only: the first write
 //                                     stores half, every later one fails ENOSPC)
 //   TIDEWRIGHT_FAULT_PATH=<folder>    only files whose path starts with it
 // Every other call goes to the C library unchanged.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,7 +20,7 @@
 
 namespace {
 
-enum class Call { None, Write, Fdatasync, Fsync, Close, Rename };
+enum class Call { None, Write, Fdatasync, Fsync, Close, Rename, Fchown, Fchmod };
 
 struct Fault {
     Call call = Call::None;
@@ -40,13 +43,15 @@ const Fault& fault() {
             const char* name;
             Call call;
         } calls[] = {{"write", Call::Write}, {"fdatasync", Call::Fdatasync},
-                     {"fsync", Call::Fsync}, {"close", Call::Close}, {"rename", Call::Rename}};
+                     {"fsync", Call::Fsync}, {"close", Call::Close}, {"rename", Call::Rename},
+                     {"fchown", Call::Fchown}, {"fchmod", Call::Fchmod}};
         for (const auto& c : calls)
             if (std::strlen(c.name) == len && std::strncmp(request, c.name, len) == 0) out.call = c.call;
         static const struct {
             const char* name;
             int err;
-        } errors[] = {{"EIO", EIO}, {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT}, {"EACCES", EACCES}};
+        } errors[] = {{"EIO", EIO}, {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT}, {"EACCES", EACCES},
+                      {"EPERM", EPERM}};
         for (const auto& e : errors)
             if (std::strcmp(what, e.name) == 0) out.err = e.err;
         out.short_write = std::strcmp(what, "short") == 0;
@@ -122,6 +127,16 @@ int close(int fd) {
 int rename(const char* from, const char* to) {
     static const auto next = Next<int (*)(const char*, const char*)>("rename");
     return fault().call == Call::Rename && Below_Folder(from) ? Refuse() : next(from, to);
+}
+
+int fchown(int fd, uid_t owner, gid_t group) {
+    static const auto next = Next<int (*)(int, uid_t, gid_t)>("fchown");
+    return Hit(Call::Fchown, fd) ? Refuse() : next(fd, owner, group);
+}
+
+int fchmod(int fd, mode_t mode) {
+    static const auto next = Next<int (*)(int, mode_t)>("fchmod");
+    return Hit(Call::Fchmod, fd) ? Refuse() : next(fd, mode);
 }
 
 }  // extern "C"

@@ -46,6 +46,7 @@ private slots:
     void ownerGroupAndModeAreKept_data();
     void ownerGroupAndModeAreKept();
     void aLeftoverIsRemoved();
+    void aLinkStaysALink_data();
     void aLinkStaysALink();
 };
 
@@ -211,20 +212,40 @@ void TestWrite::aLeftoverIsRemoved() {
     QCOMPARE(Read(path), image);
 }
 
+void TestWrite::aLinkStaysALink_data() {
+    QTest::addColumn<bool>("file_gone");
+    // The file the link names gets the image.
+    QTest::newRow("link to a file") << false;
+    // The file went after the load (a drive taken out, say): the save fails,
+    // and neither a plain file in the link's place nor the file is made.
+    QTest::newRow("link whose file has gone") << true;
+}
+
 void TestWrite::aLinkStaysALink() {
-    // A save file that is a link: the file it names gets the image.
+    QFETCH(bool, file_gone);
     QTemporaryDir dir;
     const QByteArray image = fixtures::Demo_Save({0});
     QVERIFY(QDir(dir.path()).mkdir(u"real"_s));
     QVERIFY(fixtures::Write_Folder(dir.path() + u"/real"_s, image, QByteArray()));
     const QString link = dir.path() + u"/VELTAR2.DAT"_s;
+    const QString real = dir.path() + u"/real/VELTAR2.DAT"_s;
     QVERIFY(QFile::link(u"real/VELTAR2.DAT"_s, link));
+    if (file_gone) QVERIFY(QFile::remove(real));
     QByteArray edited = image;
     Number_Write(edited, hero_title.offset, hero_title.width_code, 3);
     const WriteResult w = Whole_File_Write(link, edited);
-    QVERIFY2(w.ok, qPrintable(w.error));
-    QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(Read(dir.path() + u"/real/VELTAR2.DAT"_s), edited);
+    QCOMPARE(w.ok, !file_gone);
+    if (file_gone)
+        QVERIFY2(w.error.contains(u"VELTAR2.DAT 파일을 저장하지 못했습니다: "
+                                  u"링크가 가리키는 파일(real/VELTAR2.DAT)이 없습니다"_s),
+                 qPrintable(w.error));
+    QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+    QCOMPARE(Read(real), file_gone ? QByteArray() : edited);
+    QCOMPARE(QFileInfo::exists(real), !file_gone);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{u"VELTAR2.DAT"_s});
+    QCOMPARE(QDir(dir.path() + u"/real"_s).entryList(QDir::Files | QDir::Hidden),
+             file_gone ? QStringList() : QStringList{u"VELTAR2.DAT"_s});
 }
 
 QTEST_GUILESS_MAIN(TestWrite)

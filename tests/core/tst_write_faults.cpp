@@ -1,8 +1,9 @@
 // Faults of the whole-file write that need a process of their own: system
-// calls made to fail by the project's fault injector, a full file system, a
-// folder that takes no new file, and saves killed at random moments. Each
-// must leave the old file (or, where the save got through, the new one) and
-// at most one leftover, and name its cause.
+// calls made to fail by the project's fault injector, a full file system,
+// the cases written in place (a folder that takes no new file, a file of
+// another user, other hard links, an owner or mode that cannot be set), and
+// saves killed at random moments. Each must leave the old file (or, where the
+// save got through, the new one) and at most one leftover, and name its cause.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -67,16 +68,40 @@ struct HelperRun {
     QString output;
 };
 
+// The environment that runs the helper under the fault injector, which
+// fails `fault` (call:errno) for the files below `folder`.
+QProcessEnvironment Fault_Environment(const QString& fault, const QString& folder) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (fault.isEmpty()) return env;
+    env.insert(u"LD_PRELOAD"_s, QStringLiteral(TIDEWRIGHT_FAULT_SHIM));
+    env.insert(u"TIDEWRIGHT_FAULT"_s, fault);
+    env.insert(u"TIDEWRIGHT_FAULT_PATH"_s, folder);
+    return env;
+}
+
+// A copy of `file` in `folder` that every user may read and run; empty if it
+// cannot be made.
+QString Copy_For_Everyone(const QString& file, const QString& folder) {
+    const QString copy = folder + u'/' + QFileInfo(file).fileName();
+    if (!QFile::exists(copy) && !QFile::copy(file, copy)) return {};
+    ::chmod(QFile::encodeName(copy).constData(), 0755);
+    return copy;
+}
+
 // Runs the save helper once; `as_nobody` runs it as user nobody, from a copy
-// in `nobody_folder` (the build folder may lie where nobody cannot reach it).
-HelperRun Run_Helper(const QStringList& args, const QProcessEnvironment& env, bool as_nobody = false,
+// in `nobody_folder` (the build folder may lie where nobody cannot reach it),
+// and so the fault injector too.
+HelperRun Run_Helper(const QStringList& args, QProcessEnvironment env, bool as_nobody = false,
                      const QString& nobody_folder = {}) {
     QString program = QStringLiteral(TIDEWRIGHT_SAVE_HELPER);
     if (as_nobody) {
-        const QString copy = nobody_folder + u"/save_helper"_s;
-        if (!QFile::exists(copy) && !QFile::copy(program, copy)) return {-1, u"cannot copy the helper"_s};
-        ::chmod(QFile::encodeName(copy).constData(), 0755);
-        program = copy;
+        program = Copy_For_Everyone(program, nobody_folder);
+        if (program.isEmpty()) return {-1, u"cannot copy the helper"_s};
+        if (env.contains(u"LD_PRELOAD"_s)) {
+            const QString shim = Copy_For_Everyone(env.value(u"LD_PRELOAD"_s), nobody_folder);
+            if (shim.isEmpty()) return {-1, u"cannot copy the fault injector"_s};
+            env.insert(u"LD_PRELOAD"_s, shim);
+        }
     }
     QProcess p;
     p.setProcessEnvironment(env);
@@ -86,7 +111,9 @@ HelperRun Run_Helper(const QStringList& args, const QProcessEnvironment& env, bo
                 ::_exit(3);
         });
     p.start(program, args);
-    if (!p.waitForFinished(60000)) return {-1, p.errorString()};
+    if (!p.waitForFinished(60000))
+        return {-1, p.errorString() + (as_nobody ? u" (nobody must be able to reach the temporary folder)"_s
+                                                 : QString())};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).trimmed() +
                               QString::fromUtf8(p.readAllStandardError())};
 }
@@ -99,8 +126,8 @@ private slots:
     void injectedFaultsAreReported_data();
     void injectedFaultsAreReported();
     void fullFileSystem();
-    void folderThatTakesNoNewFile_data();
-    void folderThatTakesNoNewFile();
+    void writtenInPlace_data();
+    void writtenInPlace();
     void killedSavesLeaveOldOrNew();
 };
 
@@ -130,11 +157,8 @@ void TestWriteFaults::injectedFaultsAreReported() {
     QVERIFY(Write(path, old_image));
     QVERIFY(Write(images.path() + u"/new"_s, new_image));
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"LD_PRELOAD"_s, QStringLiteral(TIDEWRIGHT_FAULT_SHIM));
-    env.insert(u"TIDEWRIGHT_FAULT"_s, fault);
-    env.insert(u"TIDEWRIGHT_FAULT_PATH"_s, game.path());
-    const HelperRun run = Run_Helper({u"once"_s, path, images.path() + u"/new"_s}, env);
+    const HelperRun run =
+        Run_Helper({u"once"_s, path, images.path() + u"/new"_s}, Fault_Environment(fault, game.path()));
     if (cause.isEmpty()) {
         QVERIFY2(run.exit_code == 0, qPrintable(run.output));
     } else {
@@ -182,18 +206,53 @@ void TestWriteFaults::fullFileSystem() {
     QCOMPARE(Leftovers(game.path()), QStringList());
 }
 
-void TestWriteFaults::folderThatTakesNoNewFile_data() {
-    QTest::addColumn<bool>("sticky");
-    // The user may write the save file but not create a file beside it.
-    QTest::newRow("folder without write access") << false;
-    // The user may create files but not replace another user's file.
-    QTest::newRow("sticky folder, file of another user") << true;
+namespace {
+// Who saves whose file in the in-place cases.
+enum Saver {
+    kOwner,         // the file's owner: nobody (given the file) when the test runs as root
+    kNobodyOnRoot,  // nobody saves a file of root's
+    kRootOnOther,   // root saves a file of another user and group
+};
+}  // namespace
+
+void TestWriteFaults::writtenInPlace_data() {
+    QTest::addColumn<int>("saver");
+    QTest::addColumn<int>("file_mode");
+    QTest::addColumn<int>("folder_mode");
+    QTest::addColumn<bool>("hard_link");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("cause");  // empty: the save succeeds
+    // The folder takes no new file: no write access for the user; a shared
+    // folder that lets no user replace another's file.
+    QTest::newRow("folder without write access") << int(kOwner) << 0644 << 0555 << false << QString() << QString();
+    QTest::newRow("sticky folder, file of another user")
+        << int(kNobodyOnRoot) << 0666 << 01777 << false << QString() << QString();
+    QTest::newRow("rename refused") << int(kOwner) << 0644 << 0777 << false << u"rename:EACCES"_s << QString();
+    // A new file would change what the old one has: its owner, where only
+    // root may give a file away; its other names; its group or mode, where
+    // setting them is refused.
+    QTest::newRow("open folder, file of another user")
+        << int(kNobodyOnRoot) << 0666 << 0777 << false << QString() << QString();
+    QTest::newRow("open folder, file of another user, not writable for the user")
+        << int(kNobodyOnRoot) << 0644 << 0777 << false << QString() << u"권한이 없습니다. (파일을 여는 중)"_s;
+    QTest::newRow("other hard link") << int(kOwner) << 0644 << 0777 << true << QString() << QString();
+    QTest::newRow("other hard link, write EIO")
+        << int(kOwner) << 0644 << 0777 << true << u"write:EIO"_s << u"입출력 오류가 났습니다. (파일에 직접 쓰는 중"_s;
+    QTest::newRow("fchmod refused") << int(kOwner) << 0644 << 0777 << false << u"fchmod:EPERM"_s << QString();
+    QTest::newRow("fchown refused") << int(kRootOnOther) << 0640 << 0755 << false << u"fchown:EPERM"_s << QString();
 }
 
-void TestWriteFaults::folderThatTakesNoNewFile() {
-    QFETCH(bool, sticky);
+void TestWriteFaults::writtenInPlace() {
+    QFETCH(int, saver);
+    QFETCH(int, file_mode);
+    QFETCH(int, folder_mode);
+    QFETCH(bool, hard_link);
+    QFETCH(QString, fault);
+    QFETCH(QString, cause);
     const bool root = ::geteuid() == 0;
-    if (sticky && !root) QSKIP("a file of another user needs root to make");
+    if (saver != kOwner && !root) QSKIP("a file of another user needs root to make");
+    // Root passes every permission: the files' owner, or another user, saves.
+    const bool as_nobody = root && saver != kRootOnOther;
     QTemporaryDir game, images;
     const QString path = game.path() + u'/' + kSaveName;
     const QByteArray path8 = QFile::encodeName(path);
@@ -204,30 +263,35 @@ void TestWriteFaults::folderThatTakesNoNewFile() {
     QVERIFY(Write(images.path() + u"/new"_s, new_image));
     QCOMPARE(::chmod(QFile::encodeName(images.path()).constData(), 0755), 0);
     QCOMPARE(::chmod(QFile::encodeName(images.path() + u"/new"_s).constData(), 0644), 0);
-    if (sticky) {
-        // Owned by root, writable by everyone; the helper runs as nobody.
-        QCOMPARE(::chmod(path8.constData(), 0666), 0);
-        QCOMPARE(::chmod(QFile::encodeName(game.path()).constData(), 01777), 0);
-    } else {
-        // Root passes every folder permission: the helper runs as nobody,
-        // who owns the file. Another user takes away the folder's write bit.
-        if (root) QCOMPARE(::chown(path8.constData(), kNobody, gid_t(-1)), 0);
-        QCOMPARE(::chmod(path8.constData(), 0644), 0);
-        QCOMPARE(::chmod(QFile::encodeName(game.path()).constData(), root ? 0755 : 0555), 0);
-    }
+    if (saver == kOwner && as_nobody) QCOMPARE(::chown(path8.constData(), kNobody, kNobody), 0);
+    if (saver == kRootOnOther) QCOMPARE(::chown(path8.constData(), 4321, 4322), 0);
+    QCOMPARE(::chmod(path8.constData(), mode_t(file_mode)), 0);
+    const QString link = images.path() + u"/other link"_s;
+    if (hard_link) QCOMPARE(::link(path8.constData(), QFile::encodeName(link).constData()), 0);
+    QCOMPARE(::chmod(QFile::encodeName(game.path()).constData(), mode_t(folder_mode)), 0);
     const auto writable_again = qScopeGuard(
         [&] { ::chmod(QFile::encodeName(game.path()).constData(), 0700); });
     struct stat before;
     QCOMPARE(::stat(path8.constData(), &before), 0);
 
     const HelperRun run = Run_Helper({u"once"_s, path, images.path() + u"/new"_s},
-                                     QProcessEnvironment::systemEnvironment(), root, images.path());
-    QVERIFY2(run.exit_code == 0, qPrintable(run.output));
-    // Written in place: the same file, the new image, the bytes past it kept.
+                                     Fault_Environment(fault, game.path()), as_nobody, images.path());
+    if (cause.isEmpty()) {
+        QVERIFY2(run.exit_code == 0, qPrintable(run.output));
+    } else {
+        QVERIFY2(run.exit_code == 1, qPrintable(run.output));
+        QVERIFY2(run.output.contains(kSaveName) && run.output.contains(cause), qPrintable(run.output));
+    }
+    // The same file, with its owner, group and mode; written in place: the
+    // new image, the bytes past it kept, and the same in every name.
     struct stat after;
     QCOMPARE(::stat(path8.constData(), &after), 0);
     QCOMPARE(after.st_ino, before.st_ino);
-    QCOMPARE(Read(path), new_image + tail);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(Read(path), (cause.isEmpty() ? new_image : old_image) + tail);
+    if (hard_link) QCOMPARE(Read(link), Read(path));
     QCOMPARE(Leftovers(game.path()), QStringList());
 }
 

@@ -17,33 +17,44 @@ using namespace mod_public;
 
 namespace {
 
-struct Folder {
+// A folder of its own for each load, removed when the load returns: libFuzzer
+// ends its process without running the destructors of what a target keeps,
+// and the checks that follow may abort it.
+LoadResult Load_Files(const QByteArray& save, bool save_present, const QByteArray& items,
+                      bool items_present, LoadedState& state) {
     QTemporaryDir dir;
-    QString path = dir.path() + u'/';
-    // Starts as the demo folder's load, so that a failed load has something
-    // to leave alone; each load that succeeds replaces it.
-    std::unique_ptr<LoadedState> state = std::make_unique<LoadedState>();
-};
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "cannot make a folder: %s\n", qPrintable(dir.errorString()));
+        std::abort();
+    }
+    const QString path = dir.path() + u'/';
+    auto put = [&](const char* name, const QByteArray& bytes, bool present) {
+        if (!present) return;
+        QFile f(path + QLatin1String(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) std::abort();
+    };
+    put(layout::kSaveFileName, save, save_present);
+    put(layout::kItemFileName, items, items_present);
+    return Save_Data_Load(path, state);
+}
 
-Folder& folder() {
-    static Folder* f = [] {
-        auto* f = new Folder;
+// The state a load leaves; it starts as the demo folder's load, so that a
+// failed load has something to leave alone, and each load that succeeds
+// replaces it.
+LoadedState& loaded() {
+    static LoadedState* s = [] {
+        auto* s = new LoadedState;
+        QTemporaryDir dir;
+        const QString path = dir.path() + u'/';
         QString error;
-        if (!fixtures::Write_Demo_Folder(f->path, fixtures::Demo_Slots(), &error) ||
-            !Save_Data_Load(f->path, *f->state).ok) {
+        if (!dir.isValid() || !fixtures::Write_Demo_Folder(path, fixtures::Demo_Slots(), &error) ||
+            !Save_Data_Load(path, *s).ok) {
             std::fprintf(stderr, "cannot load the demo folder: %s\n", qPrintable(error));
             std::abort();
         }
-        return f;
+        return s;
     }();
-    return *f;
-}
-
-void Put(const QString& path, const QByteArray& bytes, bool present) {
-    QFile::remove(path);
-    if (!present) return;
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) std::abort();
+    return *s;
 }
 
 [[noreturn]] void Broken(const char* what, const LoadResult& r) {
@@ -77,23 +88,22 @@ void Check_Texts(const LoadedState& s, const LoadResult& r) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Folder& f = folder();
+    LoadedState& state = loaded();
     fuzz::Input in(data, size);
     const auto header = in.take<std::uint32_t>();
     const QByteArray save = in.bytes(header & fuzz::kLengthMask);
     const QByteArray items = in.rest();
-    Put(f.path + QLatin1String(layout::kSaveFileName), save, !(header & fuzz::kNoSaveFile));
-    Put(f.path + QLatin1String(layout::kItemFileName), items, !(header & fuzz::kNoItemFile));
 
-    const auto before = std::make_unique<LoadedState>(*f.state);
-    const LoadResult r = Save_Data_Load(f.path, *f.state);
+    const auto before = std::make_unique<LoadedState>(state);
+    const LoadResult r =
+        Load_Files(save, !(header & fuzz::kNoSaveFile), items, !(header & fuzz::kNoItemFile), state);
     if (!r.ok) {
-        if (!(*f.state == *before)) Broken("a failed load changed the state", r);
+        if (!(state == *before)) Broken("a failed load changed the state", r);
         if (r.error.isEmpty()) Broken("a failed load gave no reason", r);
-    } else if (f.state->save_bytes != save || f.state->mes_bytes != items) {
+    } else if (state.save_bytes != save || state.mes_bytes != items) {
         Broken("a load holds other bytes than the files'", r);
     } else {
-        Check_Texts(*f.state, r);
+        Check_Texts(state, r);
     }
     return 0;
 }
