@@ -209,6 +209,23 @@ void retype(platform::LimitedTextBox* box, const QString& text) {
     typeText(box, text);
 }
 
+QStringList tabOrder(QWidget* window, bool backward) {
+    constexpr int kMostControls = 100;
+    const Qt::KeyboardModifiers shift = backward ? Qt::ShiftModifier : Qt::NoModifier;
+    // With no control focused the window's Tab goes to the first one.
+    if (QWidget* focused = window->focusWidget()) focused->clearFocus();
+    QTest::keyClick(window, Qt::Key_Tab);
+    QWidget* const first = window->focusWidget();
+    QStringList names;
+    for (QWidget* at = first; at && names.size() < kMostControls;) {
+        names << at->objectName();
+        QTest::keyClick(at, Qt::Key_Tab, shift);
+        at = window->focusWidget();
+        if (at == first) break;
+    }
+    return names;
+}
+
 void checkShown(const QWidget* w, const QVariantMap& expected) {
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
         const QStringList key = it.key().split(u' ');

@@ -187,6 +187,11 @@ void typeText(QWidget* w, const QString& text);
 // type.
 void retype(platform::LimitedTextBox* box, const QString& text);
 
+// The names of the controls that Tab visits in `window`, from the first of
+// its focus chain until the focus comes back to it; with `backward`, those
+// that Shift+Tab visits from the same first one. At most 100.
+QStringList tabOrder(QWidget* window, bool backward = false);
+
 // Checks each control of `w` named in `expected`: a bar's position ("hsc_x")
 // or range ("hsc_x range", minimum and maximum as a point), a drop-down's
 // selected position ("cbo_x") or text ("cbo_x text"), a text box's text
