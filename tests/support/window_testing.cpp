@@ -294,6 +294,7 @@ void checkControl(const QWidget* window, const QString& name, const QRect& twips
         QCOMPARE(g->title(), text);
     }
     if (qobject_cast<const QCheckBox*>(c)) QVERIFY(qobject_cast<const platform::CheckBox*>(c));
+    if (qobject_cast<const QPushButton*>(c)) QVERIFY(qobject_cast<const platform::PushButton*>(c));
     if (auto* l = qobject_cast<const platform::ValueLabel*>(c))
         QVERIFY(l->alignment().testFlag(Qt::AlignRight));
     if (auto* s = qobject_cast<const QScrollBar*>(c)) QCOMPARE(s->orientation(), Qt::Horizontal);

@@ -217,9 +217,9 @@ void checkEditorWindow(const QWidget* window, const QString& caption, int width_
 // frame and its size in twips (a picture control only its place, as it
 // takes its picture's size), the text it shows (a button's, a label's, a
 // text box's, a frame's caption), and what its kind of control holds at
-// opening: a frame and a check box are the platform's own, a value label is
-// right-aligned, a bar horizontal, a list box unsorted and a list box or
-// drop-down without a selection, a drop-down not editable.
+// opening: a frame, a push button and a check box are the platform's own,
+// a value label is right-aligned, a bar horizontal, a list box unsorted and
+// a list box or drop-down without a selection, a drop-down not editable.
 void checkControl(const QWidget* window, const QString& name, const QRect& twips,
                   const QString& text);
 // The columns of a window's design table: "control" (its name), "twips" (its
