@@ -4,7 +4,9 @@
 // twips, the window font and the program's icon. At opening it moves its
 // owner to the left edge of the screen and stands flush against the owner's
 // right edge, tops aligned. The close box closes it like its own close
-// button; neither Enter nor Esc does anything.
+// button. It has neither a default nor a cancel button: Enter clicks only a
+// focused button (the button's own key), and elsewhere neither Enter nor
+// Esc does anything.
 #pragma once
 
 #include <QDialog>

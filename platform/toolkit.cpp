@@ -4,12 +4,15 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyleOptionSlider>
 #include <QTranslator>
 #include <limits>
 
@@ -73,6 +76,8 @@ HScrollBar::HScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
     // While the thumb is dragged the position stays where it was; the value
     // moves (and Change fires once) when the thumb is released.
     setTracking(false);
+    // Tab and a click give it the focus (Qt's scroll bar takes none).
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QAbstractSlider::valueChanged, this, &HScrollBar::Change);
 }
 
@@ -91,6 +96,67 @@ bool HScrollBar::assign(int position) {
     if (!fitsInt16(position) || position < minimum() || position > maximum()) return false;
     setValue(position);  // valueChanged, and so Change, only when it moves
     return true;
+}
+
+QRect HScrollBar::thumbRect() const {
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    return style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this);
+}
+
+void HScrollBar::keyPressEvent(QKeyEvent* event) {
+    std::optional<SliderAction> action;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: action = SliderSingleStepSub; break;
+    case Qt::Key_Right:
+    case Qt::Key_Down: action = SliderSingleStepAdd; break;
+    case Qt::Key_PageUp: action = SliderPageStepSub; break;
+    case Qt::Key_PageDown: action = SliderPageStepAdd; break;
+    case Qt::Key_Home: action = SliderToMinimum; break;
+    case Qt::Key_End: action = SliderToMaximum; break;
+    default: break;
+    }
+    if (!action) {
+        event->ignore();  // the window's keys, Tab among them
+        return;
+    }
+    event->accept();
+    // The same action a click on an arrow or the trough triggers, so a key
+    // step moves the position and notifies exactly as that click does.
+    if (!isSliderDown()) triggerAction(*action);
+}
+
+namespace {
+constexpr int kFocusInset = 3;  // from the thumb's edge to its focus rectangle, in pixels
+}
+
+void HScrollBar::paintEvent(QPaintEvent* event) {
+    QScrollBar::paintEvent(event);
+    if (!hasFocus()) return;
+    const QRect focus = thumbRect().adjusted(kFocusInset, kFocusInset, -kFocusInset - 1,
+                                             -kFocusInset - 1);
+    if (!focus.isValid()) return;
+    QPainter p(this);
+    QPen pen(palette().color(QPalette::ButtonText), 0);
+    pen.setDashPattern({1, 1});
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(focus);
+}
+
+// --- PushButton -------------------------------------------------------------
+
+PushButton::PushButton(QWidget* parent) : QPushButton(parent) { setAutoDefault(false); }
+
+void PushButton::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        // Holding the key clicks once.
+        if (!event->isAutoRepeat()) click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 // --- DropDownList -----------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QString>
 #include <functional>
@@ -28,6 +29,12 @@ QString appTitle();
 // position it already has; not while the thumb is dragged (once on release).
 // assign() outside the range or the signed 16-bit range fails and leaves the
 // bar where it was.
+// The bar takes the focus by Tab and by a click, and then draws a dotted
+// focus rectangle inside its thumb. Its keys step it as a click on its
+// arrows or its trough does: Left and Up by the small step down, Right and
+// Down by the small step up, Page Up and Page Down by the large step, Home
+// and End to the minimum and the maximum. No key moves it while its thumb
+// is dragged.
 class HScrollBar : public QScrollBar {
     Q_OBJECT
 public:
@@ -38,8 +45,24 @@ public:
     void setSteps(int small_step, int large_step);
     bool assign(int position);
     int position() const { return value(); }
+    // Where the thumb stands, in the bar's own pixels.
+    QRect thumbRect() const;
 signals:
     void Change(int position);
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Push button. With the focus, Space clicks it (on release, as Qt's button
+// does) and so do Enter and Return (on press); no button is ever a default
+// button that Enter clicks from elsewhere in its window.
+class PushButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit PushButton(QWidget* parent = nullptr);
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Drop-down list of fixed entries; Click() fires on the user's choice and on

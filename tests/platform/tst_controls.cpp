@@ -1,6 +1,8 @@
 // The controls the editor windows share: value bars, drop-down values, list
-// boxes, byte-limited text boxes, small check boxes, frames and the editor
-// window.
+// boxes, byte-limited text boxes, small check boxes, frames, the controls
+// Tab visits, and the editor window.
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -8,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "component_host.h"
 #include "controls.h"
 #include "cp949.h"
 #include "editor_window.h"
@@ -155,6 +158,54 @@ private slots:
         v.fill(20);
         QCOMPARE(bar.position(), qBound(lowest, 20, highest));
         QCOMPARE(v.value(), qint64(20));
+    }
+
+    // A key on a focused bar is the user's move, as a click on an arrow is:
+    // the label follows and the value is the position's. A key that cannot
+    // move the bar (at its end) leaves the filled value.
+    void valueBarKeys_data() {
+        QTest::addColumn<BarScale>("scale");
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<bool>("moved");
+        // Relations: -100 to 155, small step 1, large step 10.
+        const BarScale whole = BarScale::Whole;
+        QTest::newRow("Left") << whole << qint64(50) << int(Qt::Key_Left) << "49" << qint64(49) << true;
+        QTest::newRow("Up") << whole << qint64(50) << int(Qt::Key_Up) << "49" << qint64(49) << true;
+        QTest::newRow("Right") << whole << qint64(50) << int(Qt::Key_Right) << "51" << qint64(51) << true;
+        QTest::newRow("Down") << whole << qint64(50) << int(Qt::Key_Down) << "51" << qint64(51) << true;
+        QTest::newRow("Page Up") << whole << qint64(50) << int(Qt::Key_PageUp) << "40" << qint64(40) << true;
+        QTest::newRow("Page Down") << whole << qint64(50) << int(Qt::Key_PageDown) << "60" << qint64(60) << true;
+        QTest::newRow("Home") << whole << qint64(50) << int(Qt::Key_Home) << "-100" << qint64(-100) << true;
+        QTest::newRow("End") << whole << qint64(50) << int(Qt::Key_End) << "155" << qint64(155) << true;
+        QTest::newRow("Page Down near the end")
+            << whole << qint64(150) << int(Qt::Key_PageDown) << "155" << qint64(155) << true;
+        QTest::newRow("halved, Right") << BarScale::Halved << qint64(5) << int(Qt::Key_Right) << "6"
+                                       << qint64(6) << true;
+        QTest::newRow("Left at the start, stored below it")
+            << whole << qint64(-150) << int(Qt::Key_Left) << "-150" << qint64(-150) << false;
+        QTest::newRow("End at the end") << whole << qint64(155) << int(Qt::Key_End) << "155"
+                                        << qint64(155) << false;
+        QTest::newRow("a letter") << whole << qint64(50) << int(Qt::Key_A) << "50" << qint64(50) << false;
+    }
+    void valueBarKeys() {
+        QFETCH(BarScale, scale);
+        QFETCH(qint64, stored);
+        QFETCH(int, key);
+        QFETCH(QString, label);
+        QFETCH(qint64, value);
+        QFETCH(bool, moved);
+        Hosted<platform::HScrollBar> h(QRect(8, 8, 129, 17));
+        platform::ValueLabel text(&h.window);
+        platform::ValueBar v(h.control, &text, scale, {-100, 155, 1, 10});
+        v.fill(stored);
+        h.control->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(h.window.focusWidget(), Qt::Key(key));
+        QCOMPARE(text.text(), label);
+        QCOMPARE(v.value(), value);
+        QCOMPARE(v.moved(), moved);
     }
 
     // While the thumb is dragged the label keeps the value from before.
@@ -371,6 +422,42 @@ private slots:
         QCOMPARE(h.control->grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(7, y), dark);
     }
 
+    // --- the keyboard ---------------------------------------------------------------------
+
+    // Tab visits the controls a user works, in the order they were made,
+    // and Shift+Tab the other way round; labels, frames and picture hosts
+    // are passed over, as is a row label that answers only the mouse.
+    void tabOrder() {
+        QWidget window;
+        window.resize(400, 300);
+        auto place = [&window](QWidget* w, const char* name, int y) {
+            w->setObjectName(QString::fromLatin1(name));
+            w->setGeometry(8, y, 140, 22);
+            return w;
+        };
+        place(new QLabel(u"캡션"_s, &window), "caption", 0);
+        auto* list = new platform::ListBox(&window);
+        list->addRow(u"가"_s);
+        place(list, "list", 24);
+        auto* frame = place(new platform::Frame(&window), "frame", 48);
+        frame->resize(300, 80);
+        place(new platform::DropDownList(frame), "drop", 16);
+        place(new platform::ValueLabel(frame), "value", 40)->move(160, 40);
+        place(new platform::HScrollBar(frame), "bar", 40);
+        place(new platform::LimitedTextBox(&window), "text", 132);
+        place(new component::ComponentHost(&window), "picture", 156);
+        place(new platform::CheckBox(&window), "check", 180);
+        place(new platform::ClickLabel(&window), "row", 204);
+        place(new platform::PushButton(&window), "button", 228);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList order{u"list"_s, u"drop"_s, u"bar"_s, u"text"_s, u"check"_s, u"button"_s};
+        QCOMPARE(uitest::tabOrder(&window), order);
+        QStringList back = order;
+        std::reverse(back.begin() + 1, back.end());
+        QCOMPARE(uitest::tabOrder(&window, true), back);
+    }
+
     // --- editor window --------------------------------------------------------------------
 
     void editorWindow() {
@@ -380,20 +467,43 @@ private slots:
         owner.show();
         QVERIFY(QTest::qWaitForWindowExposed(&owner));
         platform::EditorWindow editor(&owner);
-        auto* button = new QPushButton(u"저장"_s, &editor);
+        auto* button = new platform::PushButton(&editor);
+        button->setText(u"저장"_s);
         int pressed = 0;
         connect(button, &QPushButton::clicked, [&] { ++pressed; });
+        auto* bar = new platform::HScrollBar(&editor);
+        auto* list = new platform::ListBox(&editor);
+        list->addRow(u"가"_s);
+        auto* text = new platform::LimitedTextBox(&editor);
         editor.setUpEditor(7455, 4815);
         uitest::checkEditorWindow(&editor, QString(), 7455, 4815);
         QCOMPARE(editor.size(), QSize(497, 321));
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         uitest::checkPlacedBeside(&editor, &owner);
+
+        // The keys go where the user's go: to the control with the focus.
+        auto key = [&editor](Qt::Key k) { QTest::keyClick(editor.focusWidget(), k); };
+        // Enter or Space on a focused button clicks it, once a key.
         button->setFocus();
-        QTest::keyClick(&editor, Qt::Key_Return);
-        QTest::keyClick(&editor, Qt::Key_Enter);
-        QTest::keyClick(&editor, Qt::Key_Escape);
-        QCOMPARE(pressed, 0);
+        key(Qt::Key_Return);
+        QCOMPARE(pressed, 1);
+        key(Qt::Key_Enter);
+        QCOMPARE(pressed, 2);
+        key(Qt::Key_Space);
+        QCOMPARE(pressed, 3);
+        // The window has no default and no cancel button: elsewhere Enter
+        // clicks nothing, and Esc closes nothing.
+        for (QWidget* other : {static_cast<QWidget*>(bar), static_cast<QWidget*>(list),
+                               static_cast<QWidget*>(text), static_cast<QWidget*>(button)}) {
+            other->setFocus();
+            if (other != button) {
+                key(Qt::Key_Return);
+                key(Qt::Key_Enter);
+            }
+            key(Qt::Key_Escape);
+        }
+        QCOMPARE(pressed, 3);
         QVERIFY(editor.isVisible());
         editor.close();  // the close box
         QVERIFY(!editor.isVisible());

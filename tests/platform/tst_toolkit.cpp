@@ -15,8 +15,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 
@@ -32,22 +30,6 @@ QList<int> changes(const QSignalSpy& spy) {
     QList<int> out;
     for (const QList<QVariant>& args : spy) out << args.at(0).toInt();
     return out;
-}
-
-QRect thumbRect(const HScrollBar& bar) {
-    QStyleOptionSlider opt;
-    opt.initFrom(&bar);
-    opt.subControls = QStyle::SC_All;
-    opt.orientation = Qt::Horizontal;
-    opt.state |= QStyle::State_Horizontal;
-    opt.minimum = bar.minimum();
-    opt.maximum = bar.maximum();
-    opt.sliderPosition = bar.sliderPosition();
-    opt.sliderValue = bar.value();
-    opt.singleStep = bar.singleStep();
-    opt.pageStep = bar.pageStep();
-    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider,
-                                       &bar);
 }
 
 void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons) {
@@ -220,13 +202,15 @@ private slots:
         QSignalSpy spy(&bar, &HScrollBar::Change);
         QSignalSpy moved(&bar, &QAbstractSlider::sliderMoved);
 
-        const QPoint grab = thumbRect(bar).center();
+        const QPoint grab = bar.thumbRect().center();
         sendMouse(&bar, QEvent::MouseButtonPress, grab, Qt::LeftButton);
         QVERIFY(bar.isSliderDown());
         sendMouse(&bar, QEvent::MouseMove, grab + QPoint(40, 0), Qt::LeftButton);
         sendMouse(&bar, QEvent::MouseMove, grab + QPoint(dx, 0), Qt::LeftButton);
         QVERIFY(!moved.isEmpty());          // the thumb did follow the mouse
         QCOMPARE(bar.position(), 20);       // the position did not
+        QTest::keyClick(&bar, Qt::Key_Right);  // nor does a key
+        QCOMPARE(bar.position(), 20);
         QVERIFY(spy.isEmpty());
         sendMouse(&bar, QEvent::MouseButtonRelease, grab + QPoint(dx, 0), Qt::NoButton);
         if (moves) {
@@ -237,6 +221,44 @@ private slots:
             QVERIFY(spy.isEmpty());
             QCOMPARE(bar.position(), 20);
         }
+    }
+
+    // Tab and a click give the bar the focus, which it shows as a dotted
+    // rectangle inside its thumb and nowhere else.
+    void scrollBarFocus() {
+        QWidget window;
+        window.resize(200, 60);
+        auto* other = new QPushButton(QStringLiteral("앞"), &window);
+        other->setGeometry(8, 30, 60, 24);
+        auto* bar = new HScrollBar(&window);
+        bar->setGeometry(8, 8, 129, 17);
+        QVERIFY(bar->setLimits(0, 100));
+        bar->setSteps(1, 10);
+        QVERIFY(bar->assign(50));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(bar->focusPolicy(), Qt::StrongFocus);
+        other->setFocus();
+        QTest::keyClick(other, Qt::Key_Tab);
+        QVERIFY(bar->hasFocus());
+
+        other->setFocus();
+        // A click on the right arrow steps the bar and takes the focus.
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2));
+        QVERIFY(bar->hasFocus());
+        QCOMPARE(bar->position(), 51);
+        const QImage focused = bar->grab().toImage();
+        other->setFocus();
+        const QImage plain = bar->grab().toImage();
+        const QRect thumb = bar->thumbRect();
+        int inside = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x) {
+                if (focused.pixel(x, y) == plain.pixel(x, y)) continue;
+                QVERIFY2(thumb.contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                ++inside;
+            }
+        QVERIFY(inside > 20);
     }
 
     // Code and user choose an entry alike: every choice notifies, even of

@@ -428,6 +428,47 @@ private slots:
         QCOMPARE(fileBytes(), before);
     }
 
+    // Tab visits the title, the bars and the buttons in the order of the
+    // design; Enter or Space on a focused button clicks it, while Enter
+    // elsewhere and Esc do nothing.
+    void keyboard() {
+        Hero h;
+        h.fame = {6, 0, 0};
+        writeGame(h);
+        const QByteArray before = fileBytes();
+        frm_main* m = openSlot();
+        QVERIFY(m);
+        const QStringList order{
+            "cbo_title",     "hsc_gold_nugget", "hsc_gold_coin",  "hsc_trade_famous",
+            "hsc_pirate_famous", "hsc_adventure_famous", "hsc_nation_00", "hsc_nation_01",
+            "hsc_nation_02", "hsc_nation_03",   "hsc_nation_04",  "hsc_nation_05",
+            "cmd_save",      "cmd_cancel",      "cmd_port_edit",  "cmd_ship_edit",
+            "cmd_ship_add",  "cmd_char_edit",   "cmd_item_edit"};
+        QCOMPARE(uitest::tabOrder(m), order);
+
+        auto key = [m](Qt::Key k) { QTest::keyClick(m->focusWidget(), k); };
+        for (const char* name : {"cbo_title", "hsc_trade_famous"}) {
+            m->findChild<QWidget*>(QString::fromLatin1(name))->setFocus();
+            key(Qt::Key_Return);
+            key(Qt::Key_Enter);
+            key(Qt::Key_Escape);
+        }
+        QVERIFY(m->isVisible());
+        QVERIFY(messages().isEmpty());
+        QCOMPARE(fileBytes(), before);
+
+        m->findChild<QPushButton*>(QStringLiteral("cmd_save"))->setFocus();
+        key(Qt::Key_Escape);
+        QVERIFY(messages().isEmpty());
+        key(Qt::Key_Return);
+        uitest::checkSaveDone(case_.log());
+        case_.log().clear();
+        key(Qt::Key_Space);
+        uitest::checkSaveDone(case_.log());
+        QCOMPARE(fileBytes(), before);
+        QVERIFY(m->isVisible());
+    }
+
     // A row that shows no slot opens nothing.
     void empty_row_opens_nothing() {
         writeGame(Hero{});

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 #include <map>
 
 #include "picture_control.h"
@@ -308,6 +309,26 @@ private slots:
         frm_ship_add* w = open(standardGame());
         QVERIFY(w);
         uitest::checkBar(w, control, 0, max, small, large);
+    }
+
+    // Tab visits the list, the buttons and then the ship's fields row by
+    // row, left before right, as the design lists them; the two pictures,
+    // the captions and the value labels are passed over. Shift+Tab goes
+    // the same way back.
+    void tab_order() {
+        frm_ship_add* w = open(standardGame());
+        QVERIFY(w);
+        select(w, 0);
+        const QStringList order{
+            "lst_ship",        "cmd_save",        "cmd_close",       "txt_함선명",
+            "cbo_ship_class",  "cbo_face",        "hsc_최대_내구력", "hsc_현재_내구력",
+            "hsc_현재_추진력", "hsc_현재_선회력", "hsc_현재_선원수", "hsc_cannon",
+            "cbo_cannon",      "hsc_선원_적재율", "hsc_무장_적재율", "hsc_최대_적하량",
+            "hsc_현재_컨디션"};
+        QCOMPARE(uitest::tabOrder(w), order);
+        QStringList back = order;
+        std::reverse(back.begin() + 1, back.end());
+        QCOMPARE(uitest::tabOrder(w, true), back);
     }
 
     // The three drop-downs' entries: the slot's 25 type names, eleven

@@ -193,6 +193,22 @@ private slots:
         QCOMPARE(folders_.asked, 1);
     }
 
+    // The folder button is the window's one control the keys reach (the
+    // rows answer only the mouse): Enter or Space on it runs the folder
+    // choice, and Esc does nothing.
+    void keyboard() {
+        frm_save_data_select* w = frm_save_data_select::Show_New();
+        QPointer<frm_save_data_select> guard(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(uitest::tabOrder(w), QStringList{QStringLiteral("Command1")});
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Escape})
+            QTest::keyClick(w->Command1(), key);
+        QCOMPARE(folders_.asked, 3);
+        QVERIFY(guard && w->isVisible());
+        w->Close_For_Slot();
+        QTRY_VERIFY(guard.isNull());
+    }
+
     // A folder without the save file: the reason is shown with the error
     // icon, and neither rows nor folders change.
     void folderWithoutSaveFile() {

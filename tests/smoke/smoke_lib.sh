@@ -295,17 +295,31 @@ only_changed() {
   done
 }
 
-# Clicks the save button at ($2, $3) of window $1 and answers the message
-# box that follows (its picture kept as $work/$4.png); fails unless the save
-# wrote $save, whose time must move so that a write that never happened
-# cannot pass for an unchanged file, and kept its length.
-save_by_button() {
-  local length old
+# Runs the command $2... that saves, and answers the message box that
+# follows (its picture kept as $work/$1.png); fails unless the save wrote
+# $save, whose time must move so that a write that never happened cannot
+# pass for an unchanged file, and kept its length.
+save_by() {
+  local shotname=$1 length old
+  shift
   length=$(stat -c %s "$save")
   touch -d '2001-01-01 00:00:00' "$save"
   old=$(stat -c %Y "$save")
-  click_at "$1" "$2" "$3"
-  answer_box "$4"
+  "$@"
+  answer_box "$shotname"
   (( $(stat -c %Y "$save") > old )) || fail "the save did not write $save"
   [[ $(stat -c %s "$save") == "$length" ]] || fail "the save changed the file's length"
+}
+# The same by a click on the save button at ($2, $3) of window $1; the box's
+# picture is kept as $work/$4.png.
+save_by_button() { save_by "$4" click_at "$1" "$2" "$3"; }
+
+# Presses the keys $2... in window $1, which takes the keyboard first, as a
+# user does, a short while apart.
+keys() {
+  local win=$1
+  shift
+  xdotool windowfocus --sync "$win" 2>/dev/null
+  xdotool key --clearmodifiers --delay 80 "$@"
+  sleep 0.2
 }

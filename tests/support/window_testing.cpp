@@ -209,6 +209,23 @@ void retype(platform::LimitedTextBox* box, const QString& text) {
     typeText(box, text);
 }
 
+QStringList tabOrder(QWidget* window, bool backward) {
+    constexpr int kMostControls = 100;
+    const Qt::KeyboardModifiers shift = backward ? Qt::ShiftModifier : Qt::NoModifier;
+    // With no control focused the window's Tab goes to the first one.
+    if (QWidget* focused = window->focusWidget()) focused->clearFocus();
+    QTest::keyClick(window, Qt::Key_Tab);
+    QWidget* const first = window->focusWidget();
+    QStringList names;
+    for (QWidget* at = first; at && names.size() < kMostControls;) {
+        names << at->objectName();
+        QTest::keyClick(at, Qt::Key_Tab, shift);
+        at = window->focusWidget();
+        if (at == first) break;
+    }
+    return names;
+}
+
 void checkShown(const QWidget* w, const QVariantMap& expected) {
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
         const QStringList key = it.key().split(u' ');
@@ -277,6 +294,7 @@ void checkControl(const QWidget* window, const QString& name, const QRect& twips
         QCOMPARE(g->title(), text);
     }
     if (qobject_cast<const QCheckBox*>(c)) QVERIFY(qobject_cast<const platform::CheckBox*>(c));
+    if (qobject_cast<const QPushButton*>(c)) QVERIFY(qobject_cast<const platform::PushButton*>(c));
     if (auto* l = qobject_cast<const platform::ValueLabel*>(c))
         QVERIFY(l->alignment().testFlag(Qt::AlignRight));
     if (auto* s = qobject_cast<const QScrollBar*>(c)) QCOMPARE(s->orientation(), Qt::Horizontal);

@@ -187,6 +187,11 @@ void typeText(QWidget* w, const QString& text);
 // type.
 void retype(platform::LimitedTextBox* box, const QString& text);
 
+// The names of the controls that Tab visits in `window`, from the first of
+// its focus chain until the focus comes back to it; with `backward`, those
+// that Shift+Tab visits from the same first one. At most 100.
+QStringList tabOrder(QWidget* window, bool backward = false);
+
 // Checks each control of `w` named in `expected`: a bar's position ("hsc_x")
 // or range ("hsc_x range", minimum and maximum as a point), a drop-down's
 // selected position ("cbo_x") or text ("cbo_x text"), a text box's text
@@ -212,9 +217,9 @@ void checkEditorWindow(const QWidget* window, const QString& caption, int width_
 // frame and its size in twips (a picture control only its place, as it
 // takes its picture's size), the text it shows (a button's, a label's, a
 // text box's, a frame's caption), and what its kind of control holds at
-// opening: a frame and a check box are the platform's own, a value label is
-// right-aligned, a bar horizontal, a list box unsorted and a list box or
-// drop-down without a selection, a drop-down not editable.
+// opening: a frame, a push button and a check box are the platform's own,
+// a value label is right-aligned, a bar horizontal, a list box unsorted and
+// a list box or drop-down without a selection, a drop-down not editable.
 void checkControl(const QWidget* window, const QString& name, const QRect& twips,
                   const QString& text);
 // The columns of a window's design table: "control" (its name), "twips" (its
