@@ -129,11 +129,16 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
     setSortingEnabled(false);
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
-        const int now = listIndex();
-        const bool changed = now != selected_;
-        selected_ = now;
-        if (changed && now >= 0 && !programmatic_) emit Click();
+        if (noteSelection() && selected_ >= 0 && !programmatic_) emit Click();
     });
+}
+
+bool ListBox::noteSelection() {
+    const int now = listIndex();
+    if (now == selected_) return false;
+    selected_ = now;
+    emit selectedRowChanged(now);
+    return true;
 }
 
 int ListBox::listIndex() const {
@@ -176,7 +181,7 @@ void ListBox::clearRows() {
     programmatic_ = true;
     clear();
     programmatic_ = false;
-    selected_ = -1;
+    noteSelection();
 }
 
 QString ListBox::rowText(int r) const {
@@ -199,7 +204,7 @@ void ListBox::clearSelectionQuietly() {
     // Without a current row the keys start from the first row again.
     selectionModel()->clearCurrentIndex();
     programmatic_ = false;
-    selected_ = -1;
+    noteSelection();
 }
 
 QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index,
@@ -219,6 +224,15 @@ void ListBox::focusInEvent(QFocusEvent* event) {
     // Tabbing in makes the first row current; a list box with nothing
     // selected keeps nothing current either.
     if (listIndex() < 0 && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
+}
+
+void enableWithSelectedRow(ListBox* list, const QList<QWidget*>& controls) {
+    for (QWidget* control : controls) {
+        control->setEnabled(list->listIndex() >= 0);
+        // The control as context: the connection ends with whichever goes first.
+        QObject::connect(list, &ListBox::selectedRowChanged, control,
+                         [control](int row) { control->setEnabled(row >= 0); });
+    }
 }
 
 // --- LimitedTextBox ------------------------------------------------------------

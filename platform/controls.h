@@ -103,7 +103,8 @@ private:
 // own. listIndex() is the selected row, or -1 with none: so after filling,
 // clearing and removing a row. Focus alone selects nothing. Click fires when
 // the user selects another row by mouse or keys, and when setListIndex()
-// selects one.
+// selects one. selectedRowChanged fires whenever listIndex() changes, for
+// whatever reason, before Click.
 class ListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -124,6 +125,7 @@ public:
 
 signals:
     void Click();
+    void selectedRowChanged(int row);
 
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
@@ -132,9 +134,17 @@ protected:
 
 private:
     void clearSelectionQuietly();
+    // Takes note of the selected row; true when it changed.
+    bool noteSelection();
     bool programmatic_ = false;
     int selected_ = -1;
 };
+
+// Keeps `controls`, the ones that edit the selected row of `list`, enabled
+// exactly while `list` has a selected row. A save that acts on the selected
+// row does nothing while there is none, so a control must not take an edit
+// then: it would be dropped without a word.
+void enableWithSelectedRow(ListBox* list, const QList<QWidget*>& controls);
 
 // A one-line text box holding at most a number of bytes in a code page. The
 // user's typing, paste, drop and input-method commits are refused whole

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStyleOptionSlider>
 #include <QTranslator>
@@ -225,8 +226,24 @@ void setMsgResponder(MsgResponder responder) { msgResponder() = std::move(respon
 
 // --- Folder browser ---------------------------------------------------------
 
+namespace {
+
+// Qt's file dialog, when it is destroyed, writes its history, last folder and
+// layout into the user's Qt settings (QtProject.conf in the user's
+// configuration folder), and no option turns that off. The editor keeps no
+// state between runs, so this process's user settings are placed below
+// "/dev/null", which is no folder: no settings file can be made there, and
+// none is read.
+void keepNoSettings() {
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+}
+
+}  // namespace
+
 std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title) {
     if (const FolderResponder& responder = folderResponder()) return responder(title);
+    keepNoSettings();
     // The browser starts at the desktop, as the shell's does; Qt's own dialog
     // behaves the same on every platform.
     QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);

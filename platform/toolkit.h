@@ -113,7 +113,8 @@ using MsgResponder = std::function<void(const QString& title, const QString& tex
 void setMsgResponder(MsgResponder responder);
 
 // Folder browser: answers the chosen folder (as the dialog gives it), or
-// nothing when cancelled. Test seam: a responder answers instead of a dialog.
+// nothing when cancelled. It writes no settings, where Qt's dialog would keep
+// its history. Test seam: a responder answers instead of a dialog.
 std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title);
 using FolderResponder = std::function<std::optional<QString>(const QString& title)>;
 void setFolderResponder(FolderResponder responder);

@@ -96,16 +96,20 @@ QString Text_Or_Same(const QByteArray& image, qint64 start, qint32 w, const QStr
 
 QString NewLoad::Read(const LoadedState& current) {
     // Item texts: all 100 records; a record without a zero byte reads on into
-    // the next one.
-    try {
-        item_texts_.reserve(layout::kItemCount);
-        for (int i = 0; i < layout::kItemCount; ++i)
-            item_texts_.append(Text_Or_Same(items_, layout::item_record.field(i, layout::item_text),
-                                            layout::item_text.width_code,
+    // the next one. How long a file must be depends on where its texts end,
+    // so a short file is told by the item whose text the file cuts off.
+    item_texts_.reserve(layout::kItemCount);
+    for (int i = 0; i < layout::kItemCount; ++i) {
+        const qint64 start = layout::item_record.field(i, layout::item_text);
+        try {
+            item_texts_.append(Text_Or_Same(items_, start, layout::item_text.width_code,
                                             current.item_texts.value(i)));
-    } catch (const CodecError& e) {
-        return Too_Short(item_name_, items_.size(), e.position() + 1,
-                         QStringLiteral("아이템 설명을 모두 읽으려면 적어도"));
+        } catch (const CodecError&) {
+            return QStringLiteral("%1 파일이 너무 짧습니다: 길이 %2바이트, %3번 아이템의 설명(%4바이트부터)이 "
+                                  "파일 안에서 끝나지 않습니다.")
+                .arg(item_name_, QString::number(items_.size()), QString::number(i),
+                     QString::number(start));
+        }
     }
 
     // Header dates and the slot flags (slot 9 first).

@@ -131,6 +131,14 @@ frm_char_edit::frm_char_edit(QWidget* owner)
 
     setUpEditor(kWidthTwips, kHeightTwips);
 
+    // The controls of the selected character; with none selected they take
+    // no input, as the save would drop it. The member list and its buttons
+    // keep working: their changes stay in the window for the next save.
+    QList<QWidget*> character{ui->txt_f_name, ui->txt_l_name, ui->cbo_nation};
+    for (const auto& control : bars) character.append(control.first);
+    for (platform::CheckBox* box : chk_value_) character.append(box);
+    platform::enableWithSelectedRow(ui->lst_char, character);
+
     connect(ui->lst_char, &platform::ListBox::Click, this, &frm_char_edit::lst_char_Click);
     connect(ui->cmd_fleet_member_add, &QPushButton::clicked, this,
             &frm_char_edit::cmd_fleet_member_add_Click);

@@ -54,6 +54,9 @@ frm_port_edit::frm_port_edit(QWidget* owner)
     for (int p = 0; p < layout::kPortCount; ++p)
         ui->lst_port->addRow(s.tables.port_name[p][s.cur_slot]);
 
+    // The bars edit the selected port; with none selected they take no input.
+    platform::enableWithSelectedRow(ui->lst_port, bars_->scrollBars());
+
     connect(ui->lst_port, &platform::ListBox::Click, this, &frm_port_edit::lst_port_Click);
     connect(ui->cmd_save, &QPushButton::clicked, this, &frm_port_edit::cmd_save_Click);
     connect(ui->cmd_close, &QPushButton::clicked, this, &QWidget::close);

@@ -95,22 +95,24 @@ void frm_save_data_select::Form_Load() {
 
 void frm_save_data_select::Save_Data_Load(const QString& folder) { Folder_Load(folder); }
 
+// A failed load leaves the state of the last folder that loaded, so the rows
+// show that folder either way; a window created since (back from the main
+// data window) would otherwise stay empty.
 bool frm_save_data_select::Folder_Load(const QString& folder) {
     const mod_public::LoadResult result = mod_public::Save_Data_Load(folder);
-    if (!result.ok) {
-        platform::MsgBox(this, result.error, platform::MsgIcon::Error);
-        return false;
-    }
     const auto& rows = mod_public::state().rows;
     for (int i = 0; i < kRowCount; ++i) {
         col_date_[i]->setText(rows[i].date);
         col_port_[i]->setText(rows[i].port);
         col_hero_[i]->setText(rows[i].hero);
     }
-    return true;
+    if (!result.ok) platform::MsgBox(this, result.error, platform::MsgIcon::Error);
+    return result.ok;
 }
 
 void frm_save_data_select::Command1_Click() {
+    // Label1 holds the folder this window last loaded, or nothing.
+    const QString loaded = ui->Label1->text();
     const std::optional<QString> chosen =
         platform::BrowseForFolder(this, QString::fromUtf8(kFolderPrompt));
     if (chosen && !chosen->isEmpty()) {
@@ -121,8 +123,13 @@ void frm_save_data_select::Command1_Click() {
     const QString folder = ui->Label1->text();
     if (folder.isEmpty()) return;
     // Both folders move only with a load that succeeded, so a save never
-    // goes to a folder whose files were not the ones read.
-    if (!Folder_Load(folder)) return;
+    // goes to a folder whose files were not the ones read. After a failure
+    // Label1 goes back to the folder that loaded, so a cancel reads that one
+    // again instead of repeating the failure.
+    if (!Folder_Load(folder)) {
+        ui->Label1->setText(loaded);
+        return;
+    }
     mod_public::SharedState& s = mod_public::state();
     s.reload_path = folder;
     s.save_path = folder;

@@ -38,14 +38,15 @@ public:
     QLabel* lbl_save_data1(int i) const;
     QLabel* lbl_save_data2(int i) const;
     QLabel* lbl_title(int i) const;
-    QLabel* Label1() const;  // the folder chosen in this window
+    QLabel* Label1() const;  // the folder this window last loaded, or empty
     QLabel* Label2() const;
     QPushButton* Command1() const;
 
     // Load event: reloads reload_path when one is set.
     void Form_Load();
     // Loads `folder` into the shared state and writes the ten rows. When the
-    // load fails, shows the reason and leaves state and rows as they were.
+    // load fails, the state stays that of the last folder that loaded: the
+    // rows show it, and the reason is shown.
     void Save_Data_Load(const QString& folder);
     // Opens row `row` (0 to 9): nothing for a row that is no slot.
     void Slot_Open(int row);

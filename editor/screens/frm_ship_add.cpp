@@ -71,6 +71,14 @@ frm_ship_add::frm_ship_add(QWidget* owner) : EditorWindow(owner), ui(new Ui::frm
     // hold, cannot be typed or pasted; so no save ever cuts one.
     ui->txt_함선명->setByteLimit(kShipNameBytes, cp949::encodedLength);
 
+    // Every control of the selected row; with no row selected (after opening
+    // and after each save) they take no input, as the save would drop it.
+    platform::enableWithSelectedRow(
+        ui->lst_ship,
+        {ui->txt_함선명, ui->cbo_ship_class, ui->cbo_face, ui->hsc_최대_내구력, ui->hsc_현재_내구력,
+         ui->hsc_현재_추진력, ui->hsc_현재_선회력, ui->hsc_현재_선원수, ui->hsc_cannon, ui->cbo_cannon,
+         ui->hsc_선원_적재율, ui->hsc_무장_적재율, ui->hsc_최대_적하량, ui->hsc_현재_컨디션});
+
     connect(ui->lst_ship, &platform::ListBox::Click, this, &frm_ship_add::lst_ship_Click);
     connect(ui->cmd_save, &QPushButton::clicked, this, &frm_ship_add::cmd_save_Click);
     connect(ui->cmd_close, &QPushButton::clicked, this, &QWidget::close);

@@ -52,6 +52,9 @@ frm_ship_edit::frm_ship_edit(QWidget* owner)
     for (int t = 0; t < layout::kShipTypeCount; ++t)
         ui->lst_ship->addRow(s.tables.ship_type_name[t][s.cur_slot]);
 
+    // The bars edit the selected type; with none selected they take no input.
+    platform::enableWithSelectedRow(ui->lst_ship, bars_->scrollBars());
+
     connect(ui->lst_ship, &platform::ListBox::Click, this, &frm_ship_edit::lst_ship_Click);
     connect(ui->cmd_save, &QPushButton::clicked, this, &frm_ship_edit::cmd_save_Click);
     connect(ui->cmd_close, &QPushButton::clicked, this, &QWidget::close);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QList>
 #include <array>
 #include <cstddef>
 #include <utility>
@@ -47,6 +48,7 @@ public:
             const BarSpec& b = fields[i].bar;
             bars_[i] = new platform::ValueBar(controls[i].first, controls[i].second, b.scale,
                                               {0, b.max, b.small_step, b.large_step});
+            scroll_bars_.append(controls[i].first);
         }
     }
 
@@ -65,6 +67,8 @@ public:
     }
 
     platform::ValueBar* bar(std::size_t i) const { return bars_[i]; }
+    // The scroll bars, in the order of the fields.
+    const QList<QWidget*>& scrollBars() const { return scroll_bars_; }
 
 private:
     // The table entry of `f` for record `e` of the open slot.
@@ -76,6 +80,7 @@ private:
     layout::Record record_;
     std::array<Field, N> fields_;
     std::array<platform::ValueBar*, N> bars_{};
+    QList<QWidget*> scroll_bars_;
 };
 
 }  // namespace screens

@@ -84,6 +84,8 @@ private slots:
     void portColumn();
     void failedLoadLeavesStateWhole_data();
     void failedLoadLeavesStateWhole();
+    void shortItemFileNamesItsItem_data();
+    void shortItemFileNamesItsItem();
     void fileNamesMatchIgnoringCase();
     void textsAlikeAcrossSlots();
     void hugeFilesAreRefused_data();
@@ -335,7 +337,7 @@ void TestLoad::failedLoadLeavesStateWhole_data() {
         << QStringList{u"VELTAR2.DAT"_s, u"5번 슬롯"_s, u"130"_s};
     QTest::newRow("last item record without zero byte")
         << with_slot(0).build() << ItemBuilder().raw(124 * 99, QByteArray(124, 'x')).build()
-        << QStringList{u"ITEM.MES"_s, u"너무 짧습니다"_s, u"12400"_s, u"12401"_s};
+        << QStringList{u"ITEM.MES"_s, u"너무 짧습니다"_s, u"12400바이트"_s, u"99번 아이템"_s};
 }
 
 void TestLoad::failedLoadLeavesStateWhole() {
@@ -352,6 +354,45 @@ void TestLoad::failedLoadLeavesStateWhole() {
     for (const QString& text : says) QVERIFY2(r.error.contains(text), qPrintable(r.error));
     QVERIFY(*s == *before);
     QCOMPARE(bad.entries(), files);  // a load never creates a file
+}
+
+// An item file too short for its texts is refused with its length and the
+// first item whose text it cuts off, never with a length it would need:
+// that depends on where the texts end. Given the bytes that end that item's
+// text, the load gets past it.
+void TestLoad::shortItemFileNamesItsItem_data() {
+    QTest::addColumn<QByteArray>("items");
+    QTest::addColumn<int>("item");  // -1: the load succeeds
+    const QByteArray x60(60, 'x');
+    QTest::newRow("6,000 bytes") << ItemBuilder().length(6000).build() << 49;
+    QTest::newRow("6,077 bytes") << ItemBuilder().length(6077).build() << 50;
+    QTest::newRow("6,000 bytes, item 48 running past them")
+        << ItemBuilder().raw(124 * 48, x60).length(6000).build() << 48;
+    QTest::newRow("one short of a full file, last text ending inside")
+        << ItemBuilder().length(12399).build() << -1;
+    QTest::newRow("one short of a full file, last text's zero byte missing")
+        << ItemBuilder().raw(124 * 99, QByteArray(123, 'x')).length(12399).build() << 99;
+}
+
+void TestLoad::shortItemFileNamesItsItem() {
+    QFETCH(QByteArray, items);
+    QFETCH(int, item);
+    const QByteArray save = SaveBuilder().slot(0, u"d"_s).build();
+    auto s = Empty_State();
+    const LoadResult r = Save_Data_Load(Folder(save, items).path(), *s);
+    QCOMPARE(r.ok, item < 0);
+    if (item < 0) return;
+    QCOMPARE(r.error, u"ITEM.MES 파일이 너무 짧습니다: 길이 %1바이트, %2번 아이템의 설명(%3바이트부터)이 "
+                      u"파일 안에서 끝나지 않습니다."_s
+                          .arg(items.size())
+                          .arg(item)
+                          .arg(124 * item));
+
+    QByteArray longer = items;
+    longer.append(QByteArray(124 * item + 125 - items.size(), '\0'));
+    const LoadResult again = Save_Data_Load(Folder(save, longer).path(), *s);
+    if (!again.ok)
+        QVERIFY2(!again.error.contains(u", %1번 아이템"_s.arg(item)), qPrintable(again.error));
 }
 
 void TestLoad::fileNamesMatchIgnoringCase() {

@@ -312,6 +312,52 @@ private slots:
         QCOMPARE(clicks.size(), 2);
     }
 
+    // The controls of the selected row take input exactly while a row is
+    // selected, whatever took the selection away; a click on a disabled bar
+    // moves nothing. A control deleted before its list is let go.
+    void rowControlsFollowSelection() {
+        Hosted<platform::ListBox> h(QRect(8, 8, 120, 120));
+        for (const QString& t : {u"가"_s, u"나"_s, u"다"_s}) h.control->addRow(t);
+        auto* bar = new platform::HScrollBar(&h.window);
+        bar->setGeometry(140, 8, 140, 16);
+        bar->setLimits(0, 10);
+        auto* box = new platform::LimitedTextBox(&h.window);
+        box->setGeometry(140, 40, 140, 20);
+        auto* gone = new platform::CheckBox(&h.window);
+        QSignalSpy rows(h.control, &platform::ListBox::selectedRowChanged);
+        platform::enableWithSelectedRow(h.control, {bar, box, gone});
+        const auto taking = [&](bool on) {
+            QCOMPARE(bar->isEnabled(), on);
+            QCOMPARE(box->isEnabled(), on);
+        };
+
+        taking(false);
+        QCOMPARE(gone->isEnabled(), false);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2));
+        QCOMPARE(bar->position(), 0);
+        h.control->setFocus(Qt::TabFocusReason);
+        taking(false);
+
+        QTest::keyClick(h.control, Qt::Key_Down);  // the user's selection
+        taking(true);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.last().at(0).toInt(), 0);
+        delete gone;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2));
+        QCOMPARE(bar->position(), 1);
+
+        h.control->removeRow(0);
+        taking(false);
+        QVERIFY(h.control->setListIndex(1));
+        taking(true);
+        QVERIFY(h.control->setListIndex(-1));
+        taking(false);
+        QVERIFY(h.control->setListIndex(0));
+        h.control->clearRows();
+        taking(false);
+        QCOMPARE(rows.last().at(0).toInt(), -1);
+    }
+
     // --- byte-limited text box ----------------------------------------------------------
 
     // What typing at the limit keeps: whole characters only, and only those

@@ -233,6 +233,32 @@ void RecordEditorTests::save_without_row_does_nothing() {
     QVERIFY(mod_public::state().tables == tables);
 }
 
+// With no row selected the bars take no input, so no move can be made that
+// the save, which then does nothing, would drop; a selected row's bars take
+// it.
+void RecordEditorTests::bars_take_no_input_without_row_data() {
+    QTest::addColumn<bool>("tabIn");
+    QTest::newRow("right after opening") << false;
+    QTest::newRow("after Tab into the list") << true;
+}
+void RecordEditorTests::bars_take_no_input_without_row() {
+    QFETCH(bool, tabIn);
+    QWidget* w = openEditor();
+    QVERIFY(w);
+    const QByteArray file = case_.fileBytes();
+    QStringList bars;
+    for (const EditedField& f : e_.fields) bars << f.bar;
+    if (tabIn) list(w, e_.list)->setFocus(Qt::TabFocusReason);
+    uitest::checkTakesInput(w, bars, false);
+    if (QTest::currentTestFailed()) return;
+    save(w);
+    QVERIFY(messages().isEmpty());
+    QVERIFY(case_.fileBytes() == file);
+
+    select(w, e_.row);
+    uitest::checkTakesInput(w, bars, true);
+}
+
 // A moved bar that is not saved changes nothing: another row or closing
 // drops it, and the row shows its stored value again.
 void RecordEditorTests::unsaved_move_is_dropped_data() {

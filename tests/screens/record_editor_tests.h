@@ -4,7 +4,8 @@
 // description of the editor and its test cases: the design, the bars'
 // limits, the opening, what a selection shows, that a save right after a
 // selection leaves the file byte for byte, moved bars and the bytes they
-// save, the save with no row, edits not saved, a read-only file and the
+// save, the save with no row and the bars that take no input then, edits
+// not saved, a read-only file and the
 // launcher on the main data window.
 #pragma once
 
@@ -127,6 +128,8 @@ private slots:
     void save_writes_record_bytes();
     void save_without_row_does_nothing_data();
     void save_without_row_does_nothing();
+    void bars_take_no_input_without_row_data();
+    void bars_take_no_input_without_row();
     void unsaved_move_is_dropped_data();
     void unsaved_move_is_dropped();
     void saved_values_show_again();

@@ -745,6 +745,37 @@ private slots:
         QCOMPARE(fileBytes(), expected);
     }
 
+    // Without a selected character its controls take no input (the save
+    // would drop it), at opening and after Tab into the list; the member
+    // list's buttons work on. A selected character's controls take it.
+    void character_controls_take_no_input_without_selection_data() {
+        QTest::addColumn<bool>("tabIn");
+        QTest::newRow("at opening") << false;
+        QTest::newRow("after Tab into the list") << true;
+    }
+    void character_controls_take_no_input_without_selection() {
+        QFETCH(bool, tabIn);
+        QStringList controls{u"txt_f_name"_s, u"txt_l_name"_s, u"cbo_nation"_s};
+        for (const char* n : {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10",
+                              "11", "15"})
+            controls << u"hsc_"_s + QLatin1String(n);
+        for (int i = 0; i < frm_char_edit::kSkillCount; ++i) controls << u"chk_value_%1"_s.arg(i);
+        Controls ui = open();
+        QVERIFY(ui.w);
+        const QByteArray before = fileBytes();
+        if (tabIn) ui.chars()->setFocus(Qt::TabFocusReason);
+        uitest::checkTakesInput(ui.w, controls, false);
+        if (QTest::currentTestFailed()) return;
+        uitest::checkTakesInput(ui.w, {u"cmd_fleet_member_add"_s, u"cmd_fleet_member_del"_s},
+                                true);
+        ui.save();
+        QVERIFY(messages().isEmpty());
+        QCOMPARE(fileBytes(), before);
+
+        ui.select(9);
+        uitest::checkTakesInput(ui.w, controls, true);
+    }
+
     // The first name takes 13 bytes, the last name 12; a character that
     // would pass the limit or that the code page lacks is refused.
     void name_box_limits_data() {

@@ -770,6 +770,51 @@ private slots:
         QVERIFY(!QFile::exists(case_.folder().saveFile()));
     }
 
+    // Without a selected row no control of a row takes input, so no edit can
+    // be made that the save, which then does nothing, would drop: at opening,
+    // after Tab into the list and after a save, which leaves no row selected,
+    // until a row is selected again. (A durability moved from 30 to 31 right
+    // after a save would be lost without a word.)
+    void row_controls_take_no_input_without_row_data() {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("at opening") << "";
+        QTest::newRow("after Tab into the list") << "tab";
+        QTest::newRow("right after a save") << "save";
+    }
+    void row_controls_take_no_input_without_row() {
+        QFETCH(QString, before);
+        const QStringList controls{
+            "txt_함선명",    "cbo_ship_class",  "cbo_face",        "hsc_최대_내구력",
+            "hsc_현재_내구력", "hsc_현재_추진력",  "hsc_현재_선회력",   "hsc_현재_선원수",
+            "hsc_cannon",    "cbo_cannon",      "hsc_선원_적재율",   "hsc_무장_적재율",
+            "hsc_최대_적하량", "hsc_현재_컨디션"};
+        frm_ship_add* w = open(standardGame());
+        QVERIFY(w);
+        if (before == "tab") list(w)->setFocus(Qt::TabFocusReason);
+        if (before == "save") {
+            select(w, 0);
+            save(w);
+            QCOMPARE(list(w)->listIndex(), -1);
+            case_.log().clear();
+        }
+        const QByteArray file = fileBytes();
+        const QString durability = uitest::labelText(w, "lbl_현재_내구력");
+        uitest::checkTakesInput(w, controls, false);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(uitest::labelText(w, "lbl_현재_내구력"), durability);
+        save(w);
+        QVERIFY(messages().isEmpty());
+        QCOMPARE(fileBytes(), file);
+
+        // A row selected again takes every edit, and its save keeps it.
+        select(w, 0);
+        uitest::checkTakesInput(w, controls, true);
+        act(w, "hsc_현재_내구력", int(QAbstractSlider::SliderSingleStepAdd));
+        save(w);
+        uitest::checkSaveDone(case_.log());
+        QCOMPARE(quint8(fileBytes()[placePos(0, layout::fleet_cur_durability)]), quint8(201));
+    }
+
     // The launcher "함대정보 수정" opens the editor modal to the main data
     // window, which moves to the screen's left edge with the editor flush
     // against it; "에디팅 종료" closes it.

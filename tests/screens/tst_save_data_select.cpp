@@ -209,19 +209,20 @@ private slots:
         QTRY_VERIFY(guard.isNull());
     }
 
-    // A folder without the save file: the reason is shown with the error
-    // icon, and neither rows nor folders change.
+    // A folder without the save file: the reason, naming the file in the
+    // folder as chosen, is shown with the error icon, and neither rows nor
+    // folders change; Label1 stays empty, as no folder has loaded.
     void folderWithoutSaveFile() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         frm_save_data_select w;
         folders_.answers << dir.path();
         w.Command1_Click();
-        QCOMPARE(w.Label1()->text(), dir.path() + QLatin1Char('/'));
+        QVERIFY(w.Label1()->text().isEmpty());
         QCOMPARE(messages().size(), 1);
         QCOMPARE(messages()[0].icon, MsgIcon::Error);
         QCOMPARE(messages()[0].title, QStringLiteral("Veltaro2 에디터"));
-        QVERIFY2(messages()[0].text.contains(QStringLiteral("VELTAR2.DAT")),
+        QVERIFY2(messages()[0].text.contains(dir.path() + QStringLiteral("/VELTAR2.DAT")),
                  qPrintable(messages()[0].text));
         QVERIFY(mod_public::state().reload_path.isEmpty());
         QVERIFY(mod_public::state().save_path.isEmpty());
@@ -249,11 +250,15 @@ private slots:
         QCOMPARE(mod_public::state().save_path, folder);
         QVERIFY(messages().isEmpty());
     }
+    // The root holds no game: the load that fails looked for the save file
+    // at "/VELTAR2.DAT".
     void rootKeepsItsSlash() {
         frm_save_data_select w;
         folders_.answers << QStringLiteral("/");
         w.Command1_Click();
-        QCOMPARE(w.Label1()->text(), QStringLiteral("/"));
+        QCOMPARE(messages().size(), 1);
+        QVERIFY2(messages()[0].text.contains(QStringLiteral("(/VELTAR2.DAT)")),
+                 qPrintable(messages()[0].text));
     }
 
     // Slots 0 and 2 in use: the rows of both, the hero of slot 0, and the
@@ -380,7 +385,75 @@ private slots:
         const QString goodFolder = good.path() + QLatin1Char('/');
         QCOMPARE(mod_public::state().reload_path, goodFolder);
         QCOMPARE(mod_public::state().save_path, goodFolder);
-        QCOMPARE(w.Label1()->text(), bad.path() + QLatin1Char('/'));
+        QCOMPARE(w.Label1()->text(), goodFolder);
+    }
+
+    // After a failed load Label1 names the folder that loaded last in this
+    // window, or nothing: a cancel then reads that folder again (changes
+    // saved there meanwhile show), or does nothing, and never repeats the
+    // failure.
+    void cancelAfterFailedLoad_data() {
+        QTest::addColumn<bool>("loadedBefore");
+        QTest::newRow("a folder loaded before") << true;
+        QTest::newRow("no folder loaded before") << false;
+    }
+    void cancelAfterFailedLoad() {
+        QFETCH(bool, loadedBefore);
+        QTemporaryDir good, bad;
+        writeGame(good.path(), firstGame());
+        const QString goodFolder = good.path() + QLatin1Char('/');
+        frm_save_data_select w;
+        if (loadedBefore) folders_.answers << good.path();
+        folders_.answers << bad.path() << std::nullopt;
+        if (loadedBefore) w.Command1_Click();
+        w.Command1_Click();
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(w.Label1()->text(), loadedBefore ? goodFolder : QString());
+        const Rows failed = rowsOf(w);
+
+        writeGame(good.path(), secondGame());  // saved meanwhile
+        w.Command1_Click();                      // cancelled
+        QCOMPARE(folders_.asked, loadedBefore ? 3 : 2);
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(w.Label1()->text(), loadedBefore ? goodFolder : QString());
+        if (loadedBefore) {
+            QCOMPARE(w.lbl_save_data(1)->text(), QStringLiteral("1600년 1월"));
+            QCOMPARE(mod_public::state().save_path, goodFolder);
+        } else {
+            QVERIFY(rowsOf(w) == failed);
+            QVERIFY(mod_public::state().save_path.isEmpty());
+        }
+    }
+
+    // Back from the main data window, the folder to reload was moved away:
+    // the new window shows why, then the rows of the last folder that loaded
+    // (their slots still open), and both folders stay where they were.
+    void reopenedWindowAfterFailedReload() {
+        QTemporaryDir base;
+        const QString folder = base.filePath(QStringLiteral("game"));
+        QVERIFY(QDir().mkpath(folder));
+        writeGame(folder, firstGame());
+        QPointer<frm_save_data_select> first = frm_save_data_select::Show_New();
+        folders_.answers << folder;
+        first->Command1_Click();
+        const Rows loaded = rowsOf(*first);
+        QCOMPARE(loaded.date[0], QStringLiteral("1522년 3월"));
+        first->Close_For_Slot();
+        QTRY_VERIFY(first.isNull());
+
+        QVERIFY(QDir().rename(folder, base.filePath(QStringLiteral("moved"))));
+        QPointer<frm_save_data_select> w = frm_save_data_select::Show_New();
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages()[0].icon, MsgIcon::Error);
+        QVERIFY2(messages()[0].text.contains(QStringLiteral("VELTAR2.DAT")),
+                 qPrintable(messages()[0].text));
+        QVERIFY(rowsOf(*w) == loaded);
+        QVERIFY(w->Label1()->text().isEmpty());
+        const QString stored = folder + QLatin1Char('/');
+        QCOMPARE(mod_public::state().reload_path, stored);
+        QCOMPARE(mod_public::state().save_path, stored);
+        w->Close_For_Slot();
+        QTRY_VERIFY(w.isNull());
     }
 
     // The user closing the window ends the program; the close that opening a

@@ -256,6 +256,32 @@ void checkShown(const QWidget* w, const QVariantMap& expected) {
     }
 }
 
+void checkTakesInput(const QWidget* w, const QStringList& names, bool taking) {
+    for (const QString& name : names) {
+        QWidget* c = child<QWidget>(w, name);
+        QVERIFY2(c, qPrintable(name));
+        QVERIFY2(c->isEnabled() == taking, qPrintable(name));
+        if (taking) continue;
+        if (auto* b = qobject_cast<platform::HScrollBar*>(c)) {
+            const int before = b->position();
+            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 4, b->height() / 2));
+            QVERIFY2(b->position() == before, qPrintable(name));
+        } else if (auto* d = qobject_cast<platform::DropDownList*>(c)) {
+            const int before = d->listIndex();
+            QTest::keyClick(d, Qt::Key_Down);
+            QVERIFY2(d->listIndex() == before, qPrintable(name));
+        } else if (auto* t = qobject_cast<QLineEdit*>(c)) {
+            const QString before = t->text();
+            typeText(t, QStringLiteral("x"));
+            QVERIFY2(t->text() == before, qPrintable(name));
+        } else if (auto* k = qobject_cast<QCheckBox*>(c)) {
+            const bool before = k->isChecked();
+            QTest::mouseClick(k, Qt::LeftButton);
+            QVERIFY2(k->isChecked() == before, qPrintable(name));
+        }
+    }
+}
+
 QRect fromTwips(const QRect& twips) {
     return {platform::px(twips.x()), platform::px(twips.y()), platform::px(twips.width()),
             platform::px(twips.height())};

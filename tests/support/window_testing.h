@@ -198,6 +198,12 @@ QStringList tabOrder(QWidget* window, bool backward = false);
 // ("txt_x"), or else a label's text.
 void checkShown(const QWidget* w, const QVariantMap& expected);
 
+// Each control of `w` named in `names` takes the user's input (`taking`) or
+// takes none: it is disabled, and a click on a bar's right arrow, Down on a
+// drop-down, typing into a text box and a click on a check box change
+// nothing.
+void checkTakesInput(const QWidget* w, const QStringList& names, bool taking);
+
 // --- Design checks ----------------------------------------------------------------
 // QTest checks; a failure ends the test function that called them once it
 // looks at QTest::currentTestFailed().
