@@ -21,4 +21,12 @@ else
   echo "Demo game folder: $demo"
   echo "  kept as it is, with any saves you made; for a fresh one: bash scripts/run.sh --fresh-demo"
 fi
+# Qt aborts without a display, with a message that speaks of reinstalling;
+# say what is missing instead.
+if [[ -z ${DISPLAY-} && -z ${WAYLAND_DISPLAY-} && -z ${QT_QPA_PLATFORM-} ]]; then
+  echo "The editor is a desktop program and needs a display: neither DISPLAY nor WAYLAND_DISPLAY" >&2
+  echo "is set. Run this from a graphical session (or an X server such as Xvfb with DISPLAY set)." >&2
+  echo "It is built: build/default/bin/tidewright" >&2
+  exit 1
+fi
 exec build/default/bin/tidewright

@@ -8,6 +8,9 @@
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFile>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMessageBox>
@@ -75,7 +78,16 @@ struct Message {
 
 class TestToolkit : public QObject {
     Q_OBJECT
+    // The user's configuration folder while the tests run, where Qt keeps
+    // its settings unless told otherwise.
+    QTemporaryDir config_;
+
 private slots:
+    void initTestCase() {
+        QVERIFY(config_.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
+    }
+
     void cleanup() {
         platform::setMsgResponder(nullptr);
         platform::setFolderResponder(nullptr);
@@ -387,6 +399,10 @@ private slots:
             QVERIFY2(std::any_of(text.cbegin(), text.cend(),
                                  [](QChar c) { return c >= u'\uac00' && c <= u'\ud7a3'; }),
                      qPrintable(text));
+
+        // The dialog, gone, has left no history in the user's settings.
+        QCOMPARE(QDir(config_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
     }
 
     void placeEditor() {
