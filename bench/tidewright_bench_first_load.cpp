@@ -1,10 +1,13 @@
 // The first load of a process against a later load into an empty state.
-// The first load also pays for what a process sets up once (the code-page
-// conversion and its tables), which a benchmark's warm-up hides; so each
-// sample is a fresh process. The benchmark starts itself again as a child
-// that loads a ten-slot demo folder once, then loads it into new empty
-// states a few more times, and prints both times. A second kind of child
-// times building the code-page tables alone, against the same later loads.
+// The first load also pays for what a process does once (each code of the
+// code page it meets for the first time goes through the conversion, and
+// the code and memory it uses are new to the process), which a benchmark's
+// warm-up hides; so each sample is a fresh process. The benchmark starts
+// itself again as a child that checks the conversion as the editor does at
+// start-up, loads a ten-slot demo folder, then loads it into new empty
+// states a few more times, and prints the three times. A second kind of
+// child converts every code before its first load: what is left of the
+// first load's extra cost there is the fresh process's, not the code page's.
 // Goal: the first load takes at most twice a later one.
 // Argument: the number of child processes of each kind (default 21).
 #include <QTemporaryDir>
@@ -23,8 +26,8 @@
 namespace {
 
 constexpr int kLaterLoads = 5;
-constexpr char kChildFirstLoad[] = "--first-load";
-constexpr char kChildTables[] = "--tables";
+constexpr char kChild[] = "--child";
+constexpr char kChildConverted[] = "--child-converted";
 
 template <typename F>
 double nanoseconds(F&& f) {
@@ -34,60 +37,74 @@ double nanoseconds(F&& f) {
         .count();
 }
 
-void loadInto(const QString& folder, mod_public::LoadedState& state) {
-    const mod_public::LoadResult r = mod_public::Save_Data_Load(folder, state);
+// One load into a new empty state.
+double timedLoad(const QString& folder) {
+    auto state = std::make_unique<mod_public::LoadedState>();
+    mod_public::LoadResult r;
+    const double ns = nanoseconds([&] { r = mod_public::Save_Data_Load(folder, *state); });
     if (!r.ok) {
         std::fprintf(stderr, "%s\n", qPrintable(r.error));
         std::exit(1);
     }
+    return ns;
 }
 
-// Child: the first thing timed, then the median of the later loads, each
-// into an empty state.
-int child(const char* kind, const QString& folder) {
-    double first = 0;
-    if (std::strcmp(kind, kChildTables) == 0) {
-        first = nanoseconds([] {
-            if (!cp949::single_table() || !cp949::pair_table()) std::exit(1);
-        });
-    } else {
-        auto state = std::make_unique<mod_public::LoadedState>();
-        first = nanoseconds([&] { loadInto(folder, *state); });
+// Child: the start-up check, the first load, the median of the later ones.
+int child(bool convertFirst, const QString& folder) {
+    // A processor that was idle runs slowly for a while; 20 ms of
+    // arithmetic, which touches nothing a load uses, brings it up to speed
+    // before anything is timed.
+    const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+    for (volatile unsigned x = 0; std::chrono::steady_clock::now() < spinUntil;)
+        for (int i = 0; i < 1000; ++i) x = x * 3 + 1;
+
+    bool available = false;
+    const double check = nanoseconds([&] { available = cp949::available(); });
+    if (!available) {
+        std::fprintf(stderr, "code page 949 cannot be converted here\n");
+        return 1;
     }
+    if (convertFirst) {
+        for (int b = 0; b < 0x80; ++b) cp949::single(uchar(b));
+        for (int lead = 0x80; lead < 0x100; ++lead)
+            for (int trail = 0; trail < 0x100; ++trail) cp949::pair(uchar(lead), uchar(trail));
+    }
+    const double first = timedLoad(folder);
     std::vector<double> later;
-    for (int i = 0; i < kLaterLoads; ++i) {
-        auto state = std::make_unique<mod_public::LoadedState>();
-        later.push_back(nanoseconds([&] { loadInto(folder, *state); }));
-    }
-    std::printf("%.0f %.0f\n", first, bench::median(later));
+    for (int i = 0; i < kLaterLoads; ++i) later.push_back(timedLoad(folder));
+    std::printf("%.0f %.0f %.0f\n", check, first, bench::median(later));
     return 0;
 }
 
+// Times of the children of one kind, in microseconds.
 struct Samples {
-    std::vector<double> first, later, ratio;
+    std::vector<double> check, first, later, ratio;
 
-    // One fresh child of `kind`.
     void run(const char* kind, const QString& folder) {
         const std::vector<std::string> argv = {
             bench::ownFolder() + "tidewright_bench_first_load", kind, folder.toStdString()};
         std::istringstream printed(bench::runProcess(argv).output);
-        double f = 0, l = 0;
-        if (!(printed >> f >> l) || l <= 0) {
+        double c = 0, f = 0, l = 0;
+        if (!(printed >> c >> f >> l) || l <= 0) {
             std::fprintf(stderr, "a child printed no times\n");
             std::exit(1);
         }
-        first.push_back(f);
-        later.push_back(l);
+        check.push_back(c / 1e3);
+        first.push_back(f / 1e3);
+        later.push_back(l / 1e3);
         ratio.push_back(f / l);
+    }
+    void print(const char* what) const {
+        std::printf("%-44s %7.1f us, later load %6.1f us: %.2fx\n", what, bench::median(first),
+                    bench::median(later), bench::median(ratio));
     }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && (std::strcmp(argv[1], kChildFirstLoad) == 0 ||
-                      std::strcmp(argv[1], kChildTables) == 0))
-        return child(argv[1], QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && (std::strcmp(argv[1], kChild) == 0 || std::strcmp(argv[1], kChildConverted) == 0))
+        return child(std::strcmp(argv[1], kChildConverted) == 0, QString::fromLocal8Bit(argv[2]));
     const int count = bench::runsFromArguments(argc, argv, 21);
 
     QTemporaryDir dir;
@@ -102,18 +119,17 @@ int main(int argc, char** argv) {
     }
 
     // In turn, so that both kinds see the same machine.
-    Samples load, tables;
+    Samples plain, converted;
     for (int i = 0; i < count; ++i) {
-        load.run(kChildFirstLoad, folder);
-        tables.run(kChildTables, folder);
+        plain.run(kChild, folder);
+        converted.run(kChildConverted, folder);
     }
-    const auto us = [](const std::vector<double>& v) { return bench::median(v) / 1e3; };
-    std::printf("%d fresh processes of each kind; a later load is the median of %d loads into "
-                "an empty state in the same process; medians\n",
+    std::printf("%d fresh processes of each kind; a later load is the median of %d loads into an "
+                "empty state in the same process; medians over the processes\n",
                 count, kLaterLoads);
-    std::printf("first load of a process     %9.1f us, later load %9.1f us: %.2fx (goal at most 2x)\n",
-                us(load.first), us(load.later), bench::median(load.ratio));
-    std::printf("code-page tables, built alone %7.1f us, later load %9.1f us: %.2fx\n",
-                us(tables.first), us(tables.later), bench::median(tables.ratio));
+    plain.print("first load of a process (goal at most 2x)");
+    converted.print("first load, every code converted before it");
+    std::printf("the start-up check of the conversion, before the first load: %.1f us\n",
+                bench::median(plain.check));
     return 0;
 }
