@@ -85,8 +85,8 @@ Backend backend_in_use() { return conversion().backend(); }
 
 namespace detail {
 
-std::atomic<quint32> entries[kCodes];
-std::atomic<char16_t> second_units[kCodes];
+std::atomic<char16_t> units[kCodes];
+std::atomic<quint64> others[kCodes];
 
 Decoded convert(int index) {
     char code[2];
@@ -98,8 +98,13 @@ Decoded convert(int index) {
         code[n++] = char((index - 0x80) % 0x100);
     }
     const Decoded d = conversion().decode(code, n);
-    if (d.count == 2) second_units[index].store(d.units[1], std::memory_order_relaxed);
-    entries[index].store(kKnown | quint32(d.count) << 16 | d.units[0], std::memory_order_release);
+    if (d.count == 1 && d.units[0] != 0 && d.units[0] != kOther) {
+        units[index].store(d.units[0], std::memory_order_release);
+    } else {
+        others[index].store(quint64(d.count) << 32 | quint64(d.units[1]) << 16 | d.units[0],
+                            std::memory_order_relaxed);
+        units[index].store(kOther, std::memory_order_release);
+    }
     return d;
 }
 

@@ -46,23 +46,26 @@ std::optional<qsizetype> encodedLength(QStringView text);
 namespace detail {
 
 // Codes by index: byte b at b, code `lead trail` at 0x80 + (lead - 0x80) *
-// 0x100 + trail. An entry is 0 until its code is converted, then
-// kKnown | count << 16 | units[0]; the second unit of a code that has two
-// stands apart, so the entries of a text's codes take few pages.
+// 0x100 + trail. units[i] is 0 until code i is converted, then its one
+// UTF-16 unit: two bytes a code, so the codes of a text take few pages (each
+// page the process touches first costs it far more than a conversion). A
+// code that decodes otherwise (to two units or none, as many invalid pairs
+// do, or to unit 0 or kOther) has kOther in units[] and its decoding in
+// others[]: count << 32 | units[1] << 16 | units[0].
 inline constexpr int kCodes = 0x80 + 0x80 * 0x100;
-inline constexpr quint32 kKnown = quint32(1) << 31;
-extern std::atomic<quint32> entries[kCodes];
-extern std::atomic<char16_t> second_units[kCodes];
+inline constexpr char16_t kOther = 0xFFFF;
+extern std::atomic<char16_t> units[kCodes];
+extern std::atomic<quint64> others[kCodes];
 
 // Converts code `index`, keeps it and gives its decoding.
 Decoded convert(int index);
 
 inline Decoded lookup(int index) {
-    const quint32 e = entries[index].load(std::memory_order_acquire);
-    if (!e) return convert(index);
-    const quint8 count = quint8(e >> 16) & 3;
-    return {{char16_t(e), count == 2 ? second_units[index].load(std::memory_order_relaxed) : u'\0'},
-            count};
+    const char16_t u = units[index].load(std::memory_order_acquire);
+    if (u == 0) return convert(index);
+    if (u != kOther) return {{u, 0}, 1};
+    const quint64 o = others[index].load(std::memory_order_relaxed);
+    return {{char16_t(o), char16_t(o >> 16)}, quint8(o >> 32)};
 }
 
 }  // namespace detail
