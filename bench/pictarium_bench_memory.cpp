@@ -1,9 +1,11 @@
 // Memory of picture controls: creates N controls (given on the command
-// line, default 1; 0 measures the window alone) in one window through the component layer, each showing
-// a picture, and prints the process's resident and peak memory before and
-// after, with the size of one decoded copy of the 256 pictures. The
-// pictures are decoded once per process and shared, so six controls should
-// cost about as much as one.
+// line, default 1; 0 measures the window alone) in one window through the
+// component layer, each showing a picture of its own, and prints the
+// process's resident and peak memory before and after, with the size of the
+// decoded pictures shown and of all 256. A picture is decoded when it is
+// first shown and kept, one copy per process, so a control costs about the
+// one picture it shows. pictarium_bench_first_control runs this program
+// whole, with one control and with none.
 #include <QApplication>
 #include <QFile>
 #include <QTextStream>
@@ -36,12 +38,16 @@ Memory memoryNow() {
     return m;
 }
 
-// One decoded copy of every picture: 24-bit rows padded to 4 bytes.
-long pictureDataKb() {
-    struct Set { int count, width, height; };
-    const Set sets[] = {{25, 136, 104}, {118, 72, 88}, {2, 71, 88}, {100, 56, 56}, {11, 56, 56}};
+// Decoded size of a picture: 24-bit rows padded to 4 bytes.
+long decodedBytes(int set, int number) {
+    const QSize size = prj_vtx_img::pictureSize(set, number);
+    return long((size.width() * 3 + 3) / 4 * 4) * size.height();
+}
+
+long allPicturesKb() {
     long bytes = 0;
-    for (const Set& s : sets) bytes += long(s.count) * ((s.width * 3 + 3) / 4 * 4) * s.height;
+    for (int set = 0; set < prj_vtx_img::kSetCount; ++set)
+        for (int n = 0; n < prj_vtx_img::kPictureSets[set].count; ++n) bytes += decodedBytes(set, n);
     return bytes / 1024;
 }
 
@@ -70,6 +76,7 @@ int main(int argc, char** argv) {
     const Memory before = memoryNow();
 
     std::vector<component::ComponentHost*> hosts;
+    long shownBytes = 0;
     for (int i = 0; i < count; ++i) {
         auto* host = new component::ComponentHost(window.get());
         host->setGeometry(10 + (i % 4) * 150, 10 + (i / 4) * 120, 100, 100);
@@ -78,15 +85,18 @@ int main(int argc, char** argv) {
             return 1;
         }
         host->show();
-        pictarium::Image_Load(host, i % 4, i);
+        const int set = i % prj_vtx_img::kSetCount;
+        const int number = i % prj_vtx_img::kPictureSets[set].count;
+        pictarium::Image_Load(host, set, number);
+        shownBytes += decodedBytes(set, number);
         hosts.push_back(host);
     }
     QApplication::processEvents();
     const Memory after = memoryNow();
 
     std::printf("controls %d: VmRSS %ld -> %ld kB (+%ld), VmHWM %ld -> %ld kB (+%ld); "
-                "one decoded copy of the pictures %ld kB\n",
+                "decoded pictures shown %ld kB (all 256: %ld kB)\n",
                 count, before.rss, after.rss, after.rss - before.rss, before.peak, after.peak,
-                after.peak - before.peak, pictureDataKb());
+                after.peak - before.peak, shownBytes / 1024, allPicturesKb());
     return 0;
 }

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <numeric>
 
 #include "demo_game.h"
 #include "mod_public.h"
@@ -117,10 +116,8 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     if (!dir.isValid()) return 1;
     g_folder = dir.path() + u'/';
-    std::vector<int> slot_list(10);
-    std::iota(slot_list.begin(), slot_list.end(), 0);
     QString error;
-    if (!fixtures::Write_Demo_Folder(g_folder, slot_list, &error)) {
+    if (!fixtures::Write_Demo_Folder(g_folder, fixtures::All_Slots(), &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }

@@ -11,13 +11,8 @@ namespace prj_vtx_img {
 image_loader::image_loader(QWidget* parent, component::Site* site)
     : QWidget(parent), site_(site) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    const PictureStore& store = PictureStore::instance();
     PictureSet* sets[kSetCount] = {&img_ship, &img_char, &img_item, &img_face};
-    for (int set = 0; set < kSetCount; ++set) {
-        const QList<QImage>& bitmaps = store.pictures(set);
-        sets[set]->resize(bitmaps.size());
-        for (int n = 0; n < bitmaps.size(); ++n) (*sets[set])[n].bitmap = bitmaps[n];
-    }
+    for (int set = 0; set < kSetCount; ++set) sets[set]->resize(kPictureSets[set].count);
 }
 
 image_loader::PictureSet* image_loader::chooseSet(int cs_flag) {
@@ -44,6 +39,8 @@ component::VariantBool image_loader::Image_Load(qint16& cs_flag, qint16& Index) 
     // fails; everything after it is skipped and nothing is undone.
     if (Index < 0 || Index >= set->size()) return component::kVariantFalse;
     PictureElement& picture = (*set)[Index];
+    // The library decodes a picture the first time any control shows it.
+    picture.bitmap = PictureStore::instance().picture(cs_flag, Index);
     picture.visible = true;
     picture.topTwips = 0;
     picture.leftTwips = 0;

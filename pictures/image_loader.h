@@ -37,8 +37,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // One picture of a set: its bitmap (shared with every other control),
-    // whether it is visible, and its place inside the control in twips.
+    // One picture of a set: its bitmap (the library's one copy, taken when
+    // the picture is first shown here, null until then), whether it is
+    // visible, and its place inside the control in twips.
     struct PictureElement {
         QImage bitmap;
         bool visible = false;

@@ -2,22 +2,23 @@
 
 namespace prj_vtx_img {
 
-const PictureStore& PictureStore::instance() {
-    static const PictureStore store;
+PictureStore& PictureStore::instance() {
+    static PictureStore store;
     return store;
 }
 
 PictureStore::PictureStore() {
-    for (int set = 0; set < kSetCount; ++set) {
-        QList<QImage>& pictures = sets_[set];
-        pictures.reserve(kPictureSets[set].count);
-        for (int n = 0; n < kPictureSets[set].count; ++n) {
-            QImage image(pictureResource(set, n));
-            if (image.format() != QImage::Format_RGB888)
-                image.convertTo(QImage::Format_RGB888);
-            pictures.append(image);
-        }
+    for (int set = 0; set < kSetCount; ++set) sets_[set].resize(kPictureSets[set].count);
+}
+
+const QImage& PictureStore::picture(int set, int number) {
+    std::optional<QImage>& kept = sets_[set][number];
+    if (!kept) {
+        QImage image(pictureResource(set, number));
+        if (image.format() != QImage::Format_RGB888) image.convertTo(QImage::Format_RGB888);
+        kept = std::move(image);
     }
+    return *kept;
 }
 
 }  // namespace prj_vtx_img

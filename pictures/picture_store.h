@@ -1,10 +1,12 @@
-// The decoded pictures of all four sets, one copy per process. Decoded when
-// the first control asks for them; every control then holds implicitly
-// shared references to the same pixel data.
+// The decoded pictures of all four sets, at most one copy of each per
+// process. A picture is decoded when a control first shows it and is then
+// kept; every control that shows it holds an implicitly shared reference to
+// the same pixel data. Only the user-interface thread asks.
 #pragma once
 
 #include <QImage>
-#include <QList>
+#include <optional>
+#include <vector>
 
 #include "picture_sets.h"
 
@@ -12,14 +14,16 @@ namespace prj_vtx_img {
 
 class PictureStore {
 public:
-    static const PictureStore& instance();
+    static PictureStore& instance();
 
-    // Pictures of `set` (0 to 3), indexed by picture number; 24-bit colour.
-    const QList<QImage>& pictures(int set) const { return sets_[set]; }
+    // Picture `number` of `set` (both within kPictureSets), in 24-bit
+    // colour; a null image when it cannot be decoded.
+    const QImage& picture(int set, int number);
 
 private:
     PictureStore();
-    QList<QImage> sets_[kSetCount];
+    // Empty until the picture is first asked for.
+    std::vector<std::optional<QImage>> sets_[kSetCount];
 };
 
 }  // namespace prj_vtx_img

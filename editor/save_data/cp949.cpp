@@ -1,9 +1,9 @@
 #include "cp949.h"
 
+#include <QMutex>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <array>
-#include <memory>
+#include <QVarLengthArray>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -26,78 +26,89 @@ bool probe_ok(const QString& decoded) {
 }
 constexpr char kProbe[] = "\x81\x41\x5c\xb0\xa1";
 
-Backend pick_backend() {
-    QStringDecoder d(kIcuName, QStringDecoder::Flag::Stateless);
-    if (d.isValid() && probe_ok(d.decode(QByteArrayView(kProbe))))
-        return Backend::Qt;
-#ifdef Q_OS_WIN
-    if (IsValidCodePage(949)) return Backend::Windows;
-#endif
-    return Backend::None;
-}
-
-Backend backend_in_use() {
-    static const Backend b = pick_backend();
-    return b;
-}
-
-// Decodes a short byte sequence through the backend in use.
-class Decoder {
+// The conversion in use, chosen at first use by the probe; for Qt's backend,
+// also the decoder that every code goes through.
+class Conversion {
 public:
-    explicit Decoder(Backend b) : backend_(b), qt_(kIcuName, QStringDecoder::Flag::Stateless) {}
-    Decoded operator()(const char* bytes, int n) {
-        Decoded out{{0, 0}, 0};
-        QString s;
+    Conversion() : qt_(kIcuName, QStringDecoder::Flag::Stateless) {
+        if (qt_.isValid() && probe_ok(qt_.decode(QByteArrayView(kProbe)))) backend_ = Backend::Qt;
+#ifdef Q_OS_WIN
+        else if (IsValidCodePage(949)) backend_ = Backend::Windows;
+#endif
+    }
+
+    Backend backend() const { return backend_; }
+
+    // What one code decodes to, converted on its own.
+    Decoded decode(const char* bytes, int n) {
+        QVarLengthArray<QChar, 8> buf(4);
+        qsizetype len = 0;
         if (backend_ == Backend::Qt) {
-            s = qt_.decode(QByteArrayView(bytes, n));
+            // A decoder keeps no state from one code to the next, but it
+            // serves one thread at a time.
+            const QMutexLocker locked(&lock_);
+            buf.resize(qMax<qsizetype>(qt_.requiredSpace(n), 1));
+            len = qt_.appendToBuffer(buf.data(), QByteArrayView(bytes, n)) - buf.data();
         }
 #ifdef Q_OS_WIN
         else if (backend_ == Backend::Windows) {
-            wchar_t buf[4];
-            const int len = MultiByteToWideChar(949, 0, bytes, n, buf, 4);
-            s = QString::fromWCharArray(buf, len > 0 ? len : 0);
+            wchar_t wide[4];
+            len = qMax(MultiByteToWideChar(949, 0, bytes, n, wide, 4), 0);
+            for (qsizetype i = 0; i < len; ++i) buf[i] = QChar(char16_t(wide[i]));
         }
 #endif
         else {
-            s = n == 1 && uchar(bytes[0]) < 0x80 ? QString(QChar(uchar(bytes[0])))
-                                                 : QString(QChar::ReplacementCharacter);
+            buf[0] = n == 1 && uchar(bytes[0]) < 0x80 ? QChar(uchar(bytes[0]))
+                                                      : QChar(QChar::ReplacementCharacter);
+            len = 1;
         }
         // Two code-page bytes never give more than two UTF-16 units.
-        out.count = quint8(qMin<qsizetype>(s.size(), 2));
-        for (int i = 0; i < out.count; ++i) out.units[i] = s.at(i).unicode();
+        Decoded out{{0, 0}, quint8(qMin<qsizetype>(len, 2))};
+        for (int i = 0; i < out.count; ++i) out.units[i] = buf[i].unicode();
         return out;
     }
 
 private:
-    Backend backend_;
+    Backend backend_ = Backend::None;
     QStringDecoder qt_;
+    QBasicMutex lock_;
 };
 
-// Generated once at first use by running every code through the conversion.
-struct Tables {
-    std::array<Decoded, 0x80> singles;
-    std::array<Decoded, 0x80 * 0x100> pairs;
-};
-
-const Tables& tables() {
-    static const std::unique_ptr<Tables> t = [] {
-        auto t = std::make_unique<Tables>();
-        Decoder decode(backend_in_use());
-        for (int b = 0; b < 0x80; ++b) {
-            const char c = char(b);
-            t->singles[b] = decode(&c, 1);
-        }
-        for (int lead = 0x80; lead < 0x100; ++lead)
-            for (int trail = 0; trail < 0x100; ++trail) {
-                const char code[2] = {char(lead), char(trail)};
-                t->pairs[(lead - 0x80) * 0x100 + trail] = decode(code, 2);
-            }
-        return t;
-    }();
-    return *t;
+Conversion& conversion() {
+    static Conversion c;
+    return c;
 }
 
+Backend backend_in_use() { return conversion().backend(); }
+
 }  // namespace
+
+namespace detail {
+
+std::atomic<char16_t> units[kCodes];
+std::atomic<quint64> others[kCodes];
+
+Decoded convert(int index) {
+    char code[2];
+    int n = 0;
+    if (index < 0x80) {
+        code[n++] = char(index);
+    } else {
+        code[n++] = char(0x80 + (index - 0x80) / 0x100);
+        code[n++] = char((index - 0x80) % 0x100);
+    }
+    const Decoded d = conversion().decode(code, n);
+    if (d.count == 1 && d.units[0] != 0 && d.units[0] != kOther) {
+        units[index].store(d.units[0], std::memory_order_release);
+    } else {
+        others[index].store(quint64(d.count) << 32 | quint64(d.units[1]) << 16 | d.units[0],
+                            std::memory_order_relaxed);
+        units[index].store(kOther, std::memory_order_release);
+    }
+    return d;
+}
+
+}  // namespace detail
 
 bool available() { return backend_in_use() != Backend::None; }
 
@@ -109,9 +120,6 @@ QString backend() {
     }
     return {};
 }
-
-const Decoded* single_table() { return tables().singles.data(); }
-const Decoded* pair_table() { return tables().pairs.data(); }
 
 QByteArray encode(QStringView text) {
     switch (backend_in_use()) {
@@ -138,17 +146,15 @@ std::optional<qsizetype> encodedLength(QStringView text) {
     // A character without a code comes back from the round trip as "?", and
     // so does a lone surrogate; only a text that survives it whole counts.
     const QByteArray code = encode(text);
-    const Decoded* singles = single_table();
-    const Decoded* pairs = pair_table();
     qsizetype at = 0;
     for (qsizetype i = 0; i < code.size();) {
         const uchar x = uchar(code[i]);
-        const bool pair = x >= 0x80;
-        if (pair && i + 1 >= code.size()) return std::nullopt;
-        const Decoded& d = pair ? pairs[(x - 0x80) * 0x100 + uchar(code[i + 1])] : singles[x];
+        const bool twoBytes = x >= 0x80;
+        if (twoBytes && i + 1 >= code.size()) return std::nullopt;
+        const Decoded d = twoBytes ? pair(x, uchar(code[i + 1])) : single(x);
         for (int u = 0; u < d.count; ++u, ++at)
             if (at >= text.size() || text[at].unicode() != d.units[u]) return std::nullopt;
-        i += pair ? 2 : 1;
+        i += twoBytes ? 2 : 1;
     }
     if (at != text.size()) return std::nullopt;
     return code.size();

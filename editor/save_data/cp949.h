@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <atomic>
 #include <optional>
 
 namespace cp949 {
@@ -25,10 +26,14 @@ struct Decoded {
     quint8 count;
 };
 
-// Decodings as tables for tight loops: single_table()[b] for a byte b below
-// 0x80, pair_table()[(lead - 0x80) * 256 + trail] for a two-byte code.
-const Decoded* single_table();
-const Decoded* pair_table();
+// What byte `b` below 0x80 decodes to, and the two-byte code `lead trail`
+// (lead 0x80 or above), each converted on its own. A code goes through the
+// conversion once, when it is first asked for, and is kept for the rest of
+// the run: a text meets only a few hundred of the 32,896 codes, and
+// converting them all would cost far more than loading a whole folder.
+// Inline, for tight loops; any thread may ask.
+inline Decoded single(uchar b);
+inline Decoded pair(uchar lead, uchar trail);
 
 // The code-page bytes of a whole text. A character the code page has no
 // code for comes out as "?" (0x3F); encodedLength() tells such texts.
@@ -37,5 +42,37 @@ QByteArray encode(QStringView text);
 // for any other), or none when a character of it has no code in the code
 // page.
 std::optional<qsizetype> encodedLength(QStringView text);
+
+namespace detail {
+
+// Codes by index: byte b at b, code `lead trail` at 0x80 + (lead - 0x80) *
+// 0x100 + trail. units[i] is 0 until code i is converted, then its one
+// UTF-16 unit: two bytes a code, so the codes of a text take few pages (each
+// page the process touches first costs it far more than a conversion). A
+// code that decodes otherwise (to two units or none, as many invalid pairs
+// do, or to unit 0 or kOther) has kOther in units[] and its decoding in
+// others[]: count << 32 | units[1] << 16 | units[0].
+inline constexpr int kCodes = 0x80 + 0x80 * 0x100;
+inline constexpr char16_t kOther = 0xFFFF;
+extern std::atomic<char16_t> units[kCodes];
+extern std::atomic<quint64> others[kCodes];
+
+// Converts code `index`, keeps it and gives its decoding.
+Decoded convert(int index);
+
+inline Decoded lookup(int index) {
+    const char16_t u = units[index].load(std::memory_order_acquire);
+    if (u == 0) return convert(index);
+    if (u != kOther) return {{u, 0}, 1};
+    const quint64 o = others[index].load(std::memory_order_relaxed);
+    return {{char16_t(o), char16_t(o >> 16)}, quint8(o >> 32)};
+}
+
+}  // namespace detail
+
+inline Decoded single(uchar b) { return detail::lookup(b); }
+inline Decoded pair(uchar lead, uchar trail) {
+    return detail::lookup(0x80 + (lead - 0x80) * 0x100 + trail);
+}
 
 }  // namespace cp949

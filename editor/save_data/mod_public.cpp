@@ -132,28 +132,26 @@ namespace {
 // image, so no byte needs a test of its own.
 template <bool Inside>
 qsizetype Decode(const uchar* p, qint64 size, qint64 start, qint32 w, char16_t* out) {
-    const cp949::Decoded* singles = cp949::single_table();
-    const cp949::Decoded* pairs = cp949::pair_table();
     qsizetype n = 0;
     for (qint64 j = 0; j <= w;) {
         const qint64 pos = start + j;
         if (!Inside && pos >= size) Out_Of_Range(pos, size);
         const uchar x = p[pos];
         if (x == 0) break;
-        const cp949::Decoded* d;
+        cp949::Decoded d;
         if (x >= 0x80) {
             // A lead byte takes the next byte as its trail byte, even past the
             // field's limit and even when that byte is 0.
             if (!Inside && pos + 1 >= size) Out_Of_Range(pos + 1, size);
-            d = &pairs[(x - 0x80) * 0x100 + p[pos + 1]];
+            d = cp949::pair(x, p[pos + 1]);
             j += 2;
         } else {
-            d = &singles[x];
+            d = cp949::single(x);
             j += 1;
         }
-        out[n] = d->units[0];
-        out[n + 1] = d->units[1];
-        n += d->count;
+        out[n] = d.units[0];
+        out[n + 1] = d.units[1];
+        n += d.count;
     }
     return n;
 }

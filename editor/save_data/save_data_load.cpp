@@ -210,7 +210,8 @@ bool Whole_File_Read(const QString& path, QByteArray& image, QString* fault) {
     if (!file.exists())
         return fail(QStringLiteral("%1 파일을 찾을 수 없습니다. (%2)")
                         .arg(name, QDir::toNativeSeparators(path)));
-    if (!file.open(QIODevice::ReadOnly))
+    // Read straight into the image, without the device's own buffer.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return fail(QStringLiteral("%1 파일을 읽을 수 없습니다: %2").arg(name, file.errorString()));
     const qint64 size = file.size();
     if (size == 0) return fail(QStringLiteral("%1 파일이 비어 있습니다.").arg(name));

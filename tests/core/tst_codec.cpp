@@ -1,6 +1,7 @@
 // The field codec: number and text readers and writers, slot runs, radix
 // procedures and the code-page 949 conversion behind them.
 #include <QRandomGenerator>
+#include <QStringDecoder>
 #include <QTest>
 #include <limits>
 
@@ -31,6 +32,7 @@ class TestCodec : public QObject {
     Q_OBJECT
 private slots:
     void conversionAvailable();
+    void everyCodeDecodesAsAlone();
     void hexRead_data();
     void hexRead();
     void textRead_data();
@@ -62,6 +64,40 @@ void TestCodec::conversionAvailable() {
     QVERIFY(!cp949::backend().isEmpty());
     // The Windows table, not a look-alike: backslash and an extended syllable.
     QCOMPARE(cp949::encode(u"\\갂가"), Hex("5c8141b0a1"));
+}
+
+// Each code is converted when first asked for and then kept: every code,
+// asked for the first time and again, is exactly what its one or two bytes
+// give when converted on their own.
+void TestCodec::everyCodeDecodesAsAlone() {
+    if (!cp949::backend().startsWith(u"Qt"))
+        QSKIP("the codes are checked against Qt's conversion");
+    QStringDecoder alone("windows-949", QStringDecoder::Flag::Stateless);
+    QVERIFY(alone.isValid());
+    QStringList wrong;
+    const auto check = [&](QByteArrayView code, const cp949::Decoded& got) {
+        const QString s = alone.decode(code);
+        const qsizetype count = qMin<qsizetype>(s.size(), 2);
+        bool same = got.count == count;
+        for (int i = 0; i < 2; ++i)
+            same = same && got.units[i] == (i < count ? s[i].unicode() : 0);
+        if (!same) wrong << QString::fromLatin1(code.toByteArray().toHex());
+    };
+    for (const char* pass : {"first", "kept"}) {
+        for (int b = 0; b < 0x80; ++b) {
+            const char code = char(b);
+            check(QByteArrayView(&code, 1), cp949::single(uchar(b)));
+        }
+        for (int lead = 0x80; lead < 0x100; ++lead)
+            for (int trail = 0; trail < 0x100; ++trail) {
+                const char code[2] = {char(lead), char(trail)};
+                check(QByteArrayView(code, 2), cp949::pair(uchar(lead), uchar(trail)));
+            }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 pass: %2 codes differ, first %3")
+                                                 .arg(QLatin1String(pass))
+                                                 .arg(wrong.size())
+                                                 .arg(wrong.mid(0, 8).join(u' '))));
+    }
 }
 
 void TestCodec::hexRead_data() {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <numeric>
 
 #include "save_builder.h"
 
@@ -207,6 +208,12 @@ const QString kMarkerName = QStringLiteral(".tidewright-demo");
 }  // namespace
 
 std::vector<int> Demo_Slots() { return {0, 1, 4}; }
+
+std::vector<int> All_Slots() {
+    std::vector<int> slot_list(layout::kSlotCount);
+    std::iota(slot_list.begin(), slot_list.end(), 0);
+    return slot_list;
+}
 
 QByteArray Demo_Save(const std::vector<int>& slot_list) {
     SaveBuilder b;

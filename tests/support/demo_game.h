@@ -11,6 +11,8 @@ namespace fixtures {
 
 // The slots the demo tool fills: 0, 1 and 4, with heroes 0, 2 and 4.
 std::vector<int> Demo_Slots();
+// Every slot, 0 to 9, as the benchmarks and the tool's --all-slots fill them.
+std::vector<int> All_Slots();
 
 QByteArray Demo_Save(const std::vector<int>& slot_list);
 QByteArray Demo_Items();

@@ -2,7 +2,6 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
-#include <numeric>
 
 #include "demo_game.h"
 
@@ -13,11 +12,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tidewright_make_demo <folder> [--all-slots]\n");
         return 2;
     }
-    std::vector<int> slot_list = fixtures::Demo_Slots();
-    if (args.size() == 2) {
-        slot_list.assign(10, 0);
-        std::iota(slot_list.begin(), slot_list.end(), 0);
-    }
+    const std::vector<int> slot_list =
+        args.size() == 2 ? fixtures::All_Slots() : fixtures::Demo_Slots();
     QString error;
     if (!fixtures::Write_Demo_Folder(args[0], slot_list, &error)) {
         std::fprintf(stderr, "tidewright_make_demo: %s\n", qPrintable(error));
