@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 #include <QTextBoundaryFinder>
 #include <QValidator>
@@ -375,6 +376,27 @@ void LimitedTextBox::fill(const QString& text) {
     accepted_ = text;
     edited_ = false;
     setCursorPosition(0);
+}
+
+void LimitedTextBox::fitLine() {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const int missing = qMax(0, fontMetrics().height() - inside.height());
+    const int top = qMin((missing + 1) / 2, inside.top());
+    const int bottom = qMin(missing - (missing + 1) / 2, height() - 1 - inside.bottom());
+    const QMargins margins(0, -top, 0, -bottom);
+    if (textMargins() != margins) setTextMargins(margins);
+}
+
+void LimitedTextBox::resizeEvent(QResizeEvent* event) {
+    fitLine();
+    QLineEdit::resizeEvent(event);
+}
+
+void LimitedTextBox::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fitLine();
 }
 
 bool LimitedTextBox::accepts(const QString& proposed) const {

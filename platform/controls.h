@@ -176,7 +176,10 @@ void enableWithSelectedRow(ListBox* list, const QList<QWidget*>& controls);
 // user's typing, paste, drop and input-method commits are refused whole
 // where they would pass the limit or hold a character the code page cannot
 // encode; deleting is always allowed. A text filled by the program is shown
-// whole, even past the limit.
+// whole, even past the limit. Where the line of the font is taller than the
+// box's inside (a stand-in's 9-point line of 17 pixels in an 18-pixel box),
+// the text takes in the rows of the box's frame as well, centred, so that no
+// descender is cut off.
 class LimitedTextBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -191,7 +194,13 @@ public:
     // True once the user changed the text since the last fill.
     bool edited() const { return edited_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    // Widens the text's room over the frame where the line needs it.
+    void fitLine();
     class Guard;
     friend class Guard;
     bool accepts(const QString& proposed) const;

@@ -508,6 +508,28 @@ private slots:
         QCOMPARE(h.control->text(), u"가"_s + QChar(QChar::ReplacementCharacter));
     }
 
+    // A name with descenders and brackets reads whole in an 18-pixel box
+    // (the fleet and crew windows' name boxes) in either stand-in font,
+    // though Noto Sans Mono CJK KR's line is taller than the box's inside;
+    // the ink stays off the frame's outer lines.
+    void textBoxLineWhole_data() {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("gulimche") << u"굴림체"_s;
+        QTest::newRow("gulim") << u"굴림"_s;
+    }
+    void textBoxLineWhole() {
+        QFETCH(QString, family);
+        Hosted<platform::LimitedTextBox> h(QRect(8, 8, 130, 18));
+        h.control->setFont(platform::koreanFont(family, 9));
+        const QString name = u"가힣 Jay(P) gjq"_s;
+        const QImage blank = h.control->grab().toImage();
+        h.control->fill(name);
+        const QImage drawn = h.control->grab().toImage();
+        const QRect ink = uitest::differingBox(blank, drawn, drawn.rect());
+        QCOMPARE(ink.height(), uitest::inkSize(h.control->font(), name).height());
+        QVERIFY(ink.top() > 0 && ink.bottom() < h.control->height() - 1);
+    }
+
     // --- label of several lines ----------------------------------------------------------
 
     // A new line at every line break, and with word wrap at the last blank
