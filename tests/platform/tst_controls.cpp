@@ -32,6 +32,16 @@ platform::LimitedTextBox::ByteCounter cp949Counter() {
 
 using uitest::typeText;
 
+// The families the windows ask for, 굴림체 and 굴림, each drawn by its
+// stand-in where the system has neither.
+const QStringList kDesignedFamilies = {u"굴림체"_s, u"굴림"_s};
+
+// A column "family" with a row for each of them.
+void addDesignedFamilies() {
+    QTest::addColumn<QString>("family");
+    for (const QString& family : kDesignedFamilies) QTest::newRow(qPrintable(family)) << family;
+}
+
 // A shown window with one control of type T in it.
 template <typename T>
 struct Hosted {
@@ -321,7 +331,7 @@ private slots:
         QTest::addColumn<QString>("family");
         QTest::addColumn<int>("height");
         QTest::addColumn<int>("rows");
-        for (const QString& family : {u"굴림체"_s, u"굴림"_s}) {
+        for (const QString& family : kDesignedFamilies) {
             // The item editor's lists: 2 + 20 × 12 + 2 and 2 + 11 × 12 + 2.
             QTest::addRow("%s, 244", qPrintable(family)) << family << 244 << 20;
             QTest::addRow("%s, 136", qPrintable(family)) << family << 136 << 11;
@@ -355,7 +365,7 @@ private slots:
     void listBoxRowTextWhole_data() {
         QTest::addColumn<QString>("family");
         QTest::addColumn<int>("selected");
-        for (const QString& family : {u"굴림체"_s, u"굴림"_s}) {
+        for (const QString& family : kDesignedFamilies) {
             QTest::addRow("%s, the text's row selected", qPrintable(family)) << family << 1;
             QTest::addRow("%s, the row below selected", qPrintable(family)) << family << 2;
         }
@@ -512,11 +522,7 @@ private slots:
     // (the fleet and crew windows' name boxes) in either stand-in font,
     // though Noto Sans Mono CJK KR's line is taller than the box's inside;
     // the ink stays off the frame's outer lines.
-    void textBoxLineWhole_data() {
-        QTest::addColumn<QString>("family");
-        QTest::newRow("gulimche") << u"굴림체"_s;
-        QTest::newRow("gulim") << u"굴림"_s;
-    }
+    void textBoxLineWhole_data() { addDesignedFamilies(); }
     void textBoxLineWhole() {
         QFETCH(QString, family);
         Hosted<platform::LimitedTextBox> h(QRect(8, 8, 130, 18));
@@ -579,11 +585,7 @@ private slots:
     // Six short lines take six designed lines, 12 pixels apart, in either
     // stand-in font; lines of Hangul, capitals and descenders are drawn
     // whole, the first from the top of the label's inside.
-    void multiLineLabelPitch_data() {
-        QTest::addColumn<QString>("family");
-        QTest::newRow("gulimche") << u"굴림체"_s;
-        QTest::newRow("gulim") << u"굴림"_s;
-    }
+    void multiLineLabelPitch_data() { addDesignedFamilies(); }
     void multiLineLabelPitch() {
         QFETCH(QString, family);
         Hosted<platform::MultiLineLabel> h(QRect(8, 8, 169, 81));
