@@ -1,8 +1,13 @@
 #include "controls.h"
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QStyledItemDelegate>
+#include <QTextBoundaryFinder>
 #include <QValidator>
 #include <limits>
 
@@ -124,13 +129,118 @@ qint64 DropDownValue::value() const {
 
 // --- ListBox -----------------------------------------------------------------
 
-ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
+namespace {
+// The sunken edge of the platform's list box, in pixels; the designed
+// heights hold it twice and whole rows between.
+constexpr int kClientEdge = 2;
+}  // namespace
+
+// Rows one designed line high. A row draws its background, its selection
+// and its focus frame; the list draws the texts over all rows at once, so
+// that no row's background covers ink of its neighbour's text.
+class ListBox::RowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(designedLine(option.font).height);
+        return size;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem row(option);
+        initStyleOption(&row, index);
+        row.text.clear();
+        style(row)->drawControl(QStyle::CE_ItemViewItem, &row, painter, row.widget);
+    }
+
+    // Where the style starts a row's text.
+    int textLeft(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+        QStyleOptionViewItem row(option);
+        initStyleOption(&row, index);
+        const QStyle* s = style(row);
+        const int margin = s->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, row.widget) + 1;
+        return s->subElementRect(QStyle::SE_ItemViewItemText, &row, row.widget).left() + margin;
+    }
+
+private:
+    static const QStyle* style(const QStyleOptionViewItem& row) {
+        return row.widget ? row.widget->style() : QApplication::style();
+    }
+};
+
+ListBox::ListBox(QWidget* parent) : QListWidget(parent), delegate_(new RowDelegate(this)) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
     setUniformItemSizes(true);
+    setItemDelegate(delegate_);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The edge inside the style's frame and the blank below the last whole
+    // row are the list's own background.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    fitWholeRows();
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         if (noteSelection() && selected_ >= 0 && !programmatic_) emit Click();
     });
+}
+
+int ListBox::rowPitch() const { return designedLine(font()).height; }
+
+int ListBox::visibleRows() const { return viewport()->height() / rowPitch(); }
+
+void ListBox::fitWholeRows() {
+    const int edge = qMax(0, kClientEdge - frameWidth());
+    const int inside = height() - 2 * (frameWidth() + edge);
+    const int pitch = rowPitch();
+    const int blank = inside > pitch ? inside % pitch : 0;
+    const QMargins margins(edge, edge, edge, edge + blank);
+    if (viewportMargins() != margins) setViewportMargins(margins);
+}
+
+void ListBox::resizeEvent(QResizeEvent* event) {
+    fitWholeRows();
+    QListWidget::resizeEvent(event);
+}
+
+void ListBox::changeEvent(QEvent* event) {
+    QListWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitWholeRows();
+}
+
+void ListBox::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);  // the rows' backgrounds, the selection, the focus frame
+    QPainter painter(viewport());
+    const QRect all = viewport()->rect();
+    const int selected = listIndex();
+    const QRect highlight = selected >= 0 ? visualItemRect(item(selected)) & all : QRect();
+    paintRowTexts(painter, QRegion(all) - highlight, palette().color(QPalette::Text));
+    paintRowTexts(painter, QRegion(highlight), palette().color(QPalette::HighlightedText));
+}
+
+void ListBox::paintRowTexts(QPainter& painter, const QRegion& area, const QColor& colour) {
+    if (area.isEmpty()) return;
+    const DesignedLine line = designedLine(font());
+    // A row's ink may reach one row beyond its own.
+    const QRect reach = area.boundingRect().adjusted(0, -line.height, 0, line.height);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    painter.save();
+    painter.setClipRegion(area);
+    painter.setFont(option.font);
+    painter.setPen(colour);
+    for (int r = 0; r < count(); ++r) {
+        const QModelIndex index = indexFromItem(item(r));
+        option.rect = visualRect(index);
+        if (!option.rect.intersects(reach)) continue;
+        const int baseline =
+            option.rect.top() + (option.rect.height() - line.height) / 2 + line.baseline;
+        painter.drawText(QPoint(delegate_->textLeft(option, index), baseline), item(r)->text());
+    }
+    painter.restore();
 }
 
 bool ListBox::noteSelection() {
@@ -268,6 +378,27 @@ void LimitedTextBox::fill(const QString& text) {
     setCursorPosition(0);
 }
 
+void LimitedTextBox::fitLine() {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const int missing = qMax(0, fontMetrics().height() - inside.height());
+    const int top = qMin((missing + 1) / 2, inside.top());
+    const int bottom = qMin(missing - (missing + 1) / 2, height() - 1 - inside.bottom());
+    const QMargins margins(0, -top, 0, -bottom);
+    if (textMargins() != margins) setTextMargins(margins);
+}
+
+void LimitedTextBox::resizeEvent(QResizeEvent* event) {
+    fitLine();
+    QLineEdit::resizeEvent(event);
+}
+
+void LimitedTextBox::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fitLine();
+}
+
 bool LimitedTextBox::accepts(const QString& proposed) const {
     if (filling_ || !counter_) return true;
     // What the change keeps of the text before it, in front and behind.
@@ -283,6 +414,104 @@ bool LimitedTextBox::accepts(const QString& proposed) const {
     if (proposed.size() - front - back == 0) return true;
     const std::optional<qsizetype> bytes = counter_(proposed);
     return bytes && *bytes <= limit_;
+}
+
+// --- MultiLineLabel -------------------------------------------------------------
+
+namespace {
+
+// The lines of one paragraph at most `width` wide, broken after the last word
+// that fits; the blanks a line is broken at are dropped. A word wider than
+// the whole width goes on lines of its own, broken between characters.
+QStringList wrapAtBlanks(const QString& paragraph, const QFontMetricsF& metrics, qreal width) {
+    QStringList lines;
+    const qsizetype n = paragraph.size();
+    const auto fits = [&](qsizetype from, qsizetype to) {
+        return metrics.horizontalAdvance(paragraph.mid(from, to - from)) <= width;
+    };
+    qsizetype start = 0;
+    while (true) {
+        // The end of the longest run of whole words that fits (blanks before
+        // the first word belong to it), or -1.
+        qsizetype end = -1;
+        for (qsizetype i = start + 1; i <= n; ++i) {
+            const bool word_ends = i == n || (paragraph[i] == u' ' && paragraph[i - 1] != u' ');
+            if (!word_ends) continue;
+            if (!fits(start, i)) break;
+            end = i;
+        }
+        if (end < 0) {
+            // Not even the first word fits: as many characters as do, at least one.
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, paragraph);
+            characters.setPosition(start);
+            end = characters.toNextBoundary();
+            for (qsizetype next = characters.toNextBoundary(); next > 0 && fits(start, next);
+                 next = characters.toNextBoundary())
+                end = next;
+            lines.append(paragraph.mid(start, end - start));
+            start = end;
+            if (start >= n) break;
+            continue;
+        }
+        lines.append(paragraph.mid(start, end - start));
+        start = end;
+        while (start < n && paragraph[start] == u' ') ++start;
+        if (start >= n) break;
+    }
+    return lines;
+}
+
+}  // namespace
+
+MultiLineLabel::MultiLineLabel(QWidget* parent) : QLabel(parent) {}
+
+QRect MultiLineLabel::textArea() const {
+    const int m = margin();
+    return contentsRect().adjusted(m, m, -m, -m);
+}
+
+QStringList MultiLineLabel::lines() const {
+    const QFontMetricsF metrics(font());
+    const qreal width = textArea().width();
+    QStringList lines;
+    for (const QString& paragraph : text().split(u'\n')) {
+        if (wordWrap() && !paragraph.isEmpty())
+            lines += wrapAtBlanks(paragraph, metrics, width);
+        else
+            lines.append(paragraph);
+    }
+    return lines;
+}
+
+int MultiLineLabel::textHeight() const {
+    return int(lines().size()) * designedLine(font()).height;
+}
+
+void MultiLineLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect area = textArea();
+    const QStringList shown = lines();
+    const DesignedLine line = designedLine(font());
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    int top = area.top();
+    const int height = int(shown.size()) * line.height;
+    if (align & Qt::AlignBottom)
+        top = area.bottom() + 1 - height;
+    else if (align & Qt::AlignVCenter)
+        top = area.top() + (area.height() - height) / 2;
+    const QFontMetricsF metrics(font());
+    painter.setClipRect(area);
+    painter.setPen(palette().color(foregroundRole()));
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const qreal width = metrics.horizontalAdvance(shown[i]);
+        qreal x = area.left();
+        if (align & Qt::AlignRight)
+            x = area.right() + 1 - width;
+        else if (align & Qt::AlignHCenter)
+            x = area.left() + (area.width() - width) / 2;
+        painter.drawText(QPointF(x, top + int(i) * line.height + line.baseline), shown[i]);
+    }
 }
 
 // --- CheckBox ------------------------------------------------------------------

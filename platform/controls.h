@@ -17,6 +17,9 @@
 
 #include "toolkit.h"
 
+class QPainter;
+class QRegion;
+
 namespace platform {
 
 // How a bar's position stands for its value and what its label shows.
@@ -105,10 +108,22 @@ private:
 // the user selects another row by mouse or keys, and when setListIndex()
 // selects one. selectedRowChanged fires whenever listIndex() changes, for
 // whatever reason, before Click.
+// Rows stand at the designed line pitch of the list's font (designedLine),
+// and the list shows whole rows only: inside the platform's 2-pixel sunken
+// edge, the rows take as many whole rows as its height holds and the rest
+// below them stays blank, so no row is ever cut off at the bottom. A row's
+// text is drawn whole, also where a stand-in font's descenders reach into
+// the next row (in that row's colour); rows longer than the list are cut at
+// its right edge, without a horizontal scroll bar.
 class ListBox : public QListWidget {
     Q_OBJECT
 public:
     explicit ListBox(QWidget* parent = nullptr);
+
+    // Pixels from one row to the next.
+    int rowPitch() const;
+    // Rows that show whole at once.
+    int visibleRows() const;
 
     int listIndex() const;
     // -1 clears the selection; a row past the rows fails.
@@ -131,11 +146,22 @@ protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
     void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    class RowDelegate;
+    // Places the rows within the edge and leaves the part below the last
+    // whole row blank.
+    void fitWholeRows();
+    // Draws the text of every row that reaches into `area` with `colour`,
+    // clipped to `area`.
+    void paintRowTexts(QPainter& painter, const QRegion& area, const QColor& colour);
     void clearSelectionQuietly();
     // Takes note of the selected row; true when it changed.
     bool noteSelection();
+    RowDelegate* delegate_;
     bool programmatic_ = false;
     int selected_ = -1;
 };
@@ -150,7 +176,10 @@ void enableWithSelectedRow(ListBox* list, const QList<QWidget*>& controls);
 // user's typing, paste, drop and input-method commits are refused whole
 // where they would pass the limit or hold a character the code page cannot
 // encode; deleting is always allowed. A text filled by the program is shown
-// whole, even past the limit.
+// whole, even past the limit. Where the line of the font is taller than the
+// box's inside (a stand-in's 9-point line of 17 pixels in an 18-pixel box),
+// the text takes in the rows of the box's frame as well, centred, so that no
+// descender is cut off.
 class LimitedTextBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -165,7 +194,13 @@ public:
     // True once the user changed the text since the last fill.
     bool edited() const { return edited_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    // Widens the text's room over the frame where the line needs it.
+    void fitLine();
     class Guard;
     friend class Guard;
     bool accepts(const QString& proposed) const;
@@ -175,6 +210,31 @@ private:
     QString accepted_;
     bool edited_ = false;
     bool filling_ = false;
+};
+
+// A label whose text runs over several lines, as the platform's label
+// draws it: a new line at every line break and, with word wrap on, at the
+// last blank that fits (a word wider than the whole label is broken where it
+// must be). The lines stand at the designed line pitch of the label's font
+// (designedLine), whatever the spacing of the font that stands in; only the
+// label's own border clips them. The text is always plain text, markup
+// included; the alignment places the lines and their block.
+class MultiLineLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit MultiLineLabel(QWidget* parent = nullptr);
+    // The text's lines as the label draws them, without the blanks they were
+    // broken at.
+    QStringList lines() const;
+    // The height of those lines, in pixels.
+    int textHeight() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Where the text goes: inside the border and the margin.
+    QRect textArea() const;
 };
 
 // A check box drawn within its own small size (the crew window's are 12

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -296,6 +298,49 @@ QFont koreanFont(const QString& family, qreal points, bool bold) {
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
+}
+
+namespace {
+
+// How far a font's ink reaches above its baseline: to the highest pixel row
+// of Hangul, capitals, ascenders, digits and brackets that is at least a
+// quarter covered. Accents over capitals are left out: they reach higher in
+// every font, and would push every line down for letters the windows hardly
+// ever show.
+int inkAbove(const QFont& font) {
+    const QString sample = QStringLiteral("가힣뷁각흙ABHQbdfhkl0123456789()");
+    const QFontMetrics metrics(font);
+    const int baseline = 2 * metrics.height();
+    QImage image(metrics.horizontalAdvance(sample) + 8, 3 * metrics.height(),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(4, baseline, sample);
+    }
+    constexpr int kCovered = 64;
+    for (int y = 0; y < baseline; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) >= kCovered) return baseline - y;
+    }
+    return metrics.ascent();
+}
+
+}  // namespace
+
+DesignedLine designedLine(const QFont& font) {
+    // Measured once for each font.
+    static QHash<QString, DesignedLine> known;
+    const QString key = font.key();
+    if (const auto it = known.constFind(key); it != known.cend()) return *it;
+    const int height = font.pointSizeF() > 0 ? qMax(1, qRound(font.pointSizeF() * 4 / 3))
+                                             : qMax(1, font.pixelSize());
+    const DesignedLine line{height, qBound(1, inkAbove(font), height)};
+    known.insert(key, line);
+    return line;
 }
 
 // --- Qt's own texts ---------------------------------------------------------

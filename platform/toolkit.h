@@ -132,6 +132,22 @@ QIcon appIcon();
 // the system has.
 QFont koreanFont(const QString& family, qreal points, bool bold = false);
 
+// The line of text the windows are designed with. 굴림 and 굴림체 draw a
+// 9-point line 12 pixels high, and the windows' list boxes and labels of
+// several lines are sized for that pitch; the fonts that stand in for them
+// space their lines wider (LexiGulim 15 pixels, Noto Sans Mono CJK KR 17).
+// So text of several lines and list rows stand at the designed pitch,
+// whatever font draws them: a line of p points takes round(p × 4 / 3)
+// pixels, as at the 96 dots per inch that the windows' twips are counted in
+// (the font's pixel size when it has no point size), and the baseline
+// stands where the font's Hangul and capitals reach the line's top.
+// Descenders of a stand-in may reach below its line.
+struct DesignedLine {
+    int height;    // from one line to the next, in pixels
+    int baseline;  // from the top of a line to its baseline, in pixels
+};
+DesignedLine designedLine(const QFont& font);
+
 // Puts Qt's own texts (standard buttons such as "확인", the folder dialog)
 // into Korean, whatever the system's locale, since every window of the
 // editor is Korean. Call once after the application object exists. False

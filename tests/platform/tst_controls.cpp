@@ -1,13 +1,15 @@
 // The controls the editor windows share: value bars, drop-down values, list
-// boxes, byte-limited text boxes, small check boxes, frames, the controls
-// Tab visits, and the editor window.
+// boxes, byte-limited text boxes, labels of several lines, small check
+// boxes, frames, the controls Tab visits, and the editor window.
 #include <algorithm>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QtMath>
 #include <QTest>
 
 #include "component_host.h"
@@ -29,6 +31,16 @@ platform::LimitedTextBox::ByteCounter cp949Counter() {
 }
 
 using uitest::typeText;
+
+// The families the windows ask for, 굴림체 and 굴림, each drawn by its
+// stand-in where the system has neither.
+const QStringList kDesignedFamilies = {u"굴림체"_s, u"굴림"_s};
+
+// A column "family" with a row for each of them.
+void addDesignedFamilies() {
+    QTest::addColumn<QString>("family");
+    for (const QString& family : kDesignedFamilies) QTest::newRow(qPrintable(family)) << family;
+}
 
 // A shown window with one control of type T in it.
 template <typename T>
@@ -312,6 +324,76 @@ private slots:
         QCOMPARE(clicks.size(), 2);
     }
 
+    // Rows stand at the designed pitch in either stand-in font, and the
+    // list shows whole rows only: as many as its height holds inside its
+    // edges, also once scrolled to its end; the rest below them stays blank.
+    void listBoxWholeRows_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("rows");
+        for (const QString& family : kDesignedFamilies) {
+            // The item editor's lists: 2 + 20 × 12 + 2 and 2 + 11 × 12 + 2.
+            QTest::addRow("%s, 244", qPrintable(family)) << family << 244 << 20;
+            QTest::addRow("%s, 136", qPrintable(family)) << family << 136 << 11;
+            QTest::addRow("%s, 11 pixels more", qPrintable(family)) << family << 147 << 11;
+        }
+    }
+    void listBoxWholeRows() {
+        QFETCH(QString, family);
+        QFETCH(int, height);
+        QFETCH(int, rows);
+        Hosted<platform::ListBox> h(QRect(8, 8, 153, height));
+        h.control->setFont(platform::koreanFont(family, 9));
+        for (int i = 0; i < 40; ++i) h.control->addRow(u"바스터드 소드 %1"_s.arg(i));
+        QTest::qWait(0);
+        constexpr int kPitch = 12;
+        QCOMPARE(h.control->rowPitch(), kPitch);
+        QCOMPARE(h.control->visibleRows(), rows);
+        QCOMPARE(h.control->viewport()->height(), rows * kPitch);
+        QCOMPARE(h.control->viewport()->y(), 2);  // below the 2-pixel edge
+        QCOMPARE(h.control->visualItemRect(h.control->item(0)),
+                 QRect(0, 0, h.control->viewport()->width(), kPitch));
+        QCOMPARE(h.control->visualItemRect(h.control->item(rows)).top(), rows * kPitch);
+        h.control->scrollToBottom();
+        QCOMPARE(h.control->visualItemRect(h.control->item(39)).bottom(), rows * kPitch - 1);
+        QCOMPARE(h.control->visualItemRect(h.control->item(40 - rows)).top(), 0);
+    }
+
+    // A row's text is drawn whole in either stand-in font, though a
+    // stand-in's descenders reach below the row: over an unselected row and
+    // over the selection alike, in the colour of the row they fall in.
+    void listBoxRowTextWhole_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("selected");
+        for (const QString& family : kDesignedFamilies) {
+            QTest::addRow("%s, the text's row selected", qPrintable(family)) << family << 1;
+            QTest::addRow("%s, the row below selected", qPrintable(family)) << family << 2;
+        }
+    }
+    void listBoxRowTextWhole() {
+        QFETCH(QString, family);
+        QFETCH(int, selected);
+        const QString text = u"사략허가서(P) gjy"_s;
+        Hosted<platform::ListBox> h(QRect(8, 8, 153, 64));
+        h.control->setFont(platform::koreanFont(family, 9));
+        for (int i = 0; i < 4; ++i) h.control->addRow(QString());
+        h.control->setListIndex(selected);
+        const QImage blank = h.control->viewport()->grab().toImage();
+        h.control->setRowText(1, text);
+        const QImage drawn = h.control->viewport()->grab().toImage();
+        const QRect ink = uitest::differingBox(blank, drawn, drawn.rect());
+        QCOMPARE(ink.height(), uitest::inkSize(h.control->font(), text).height());
+        QVERIFY(ink.top() >= h.control->rowPitch());  // nothing reaches up into row 0
+        // Ink over the selection is drawn in the selection's light text
+        // colour, never in the dark one of the other rows.
+        const QRect highlight = h.control->visualItemRect(h.control->item(selected)) & ink;
+        for (int y = highlight.top(); y <= highlight.bottom(); ++y)
+            for (int x = highlight.left(); x <= highlight.right(); ++x)
+                if (drawn.pixel(x, y) != blank.pixel(x, y))
+                    QVERIFY2(qGray(drawn.pixel(x, y)) >= qGray(blank.pixel(x, y)),
+                             qPrintable(u"%1, %2"_s.arg(x).arg(y)));
+    }
+
     // The controls of the selected row take input exactly while a row is
     // selected, whatever took the selection away; a click on a disabled bar
     // moves nothing. A control deleted before its list is let go.
@@ -434,6 +516,103 @@ private slots:
         QCOMPARE(h.control->text(), u"가"_s + QChar(QChar::ReplacementCharacter));
         typeText(h.control, u"A"_s);
         QCOMPARE(h.control->text(), u"가"_s + QChar(QChar::ReplacementCharacter));
+    }
+
+    // A name with descenders and brackets reads whole in an 18-pixel box
+    // (the fleet and crew windows' name boxes) in either stand-in font,
+    // though Noto Sans Mono CJK KR's line is taller than the box's inside;
+    // the ink stays off the frame's outer lines.
+    void textBoxLineWhole_data() { addDesignedFamilies(); }
+    void textBoxLineWhole() {
+        QFETCH(QString, family);
+        Hosted<platform::LimitedTextBox> h(QRect(8, 8, 130, 18));
+        h.control->setFont(platform::koreanFont(family, 9));
+        const QString name = u"가힣 Jay(P) gjq"_s;
+        const QImage blank = h.control->grab().toImage();
+        h.control->fill(name);
+        const QImage drawn = h.control->grab().toImage();
+        const QRect ink = uitest::differingBox(blank, drawn, drawn.rect());
+        QCOMPARE(ink.height(), uitest::inkSize(h.control->font(), name).height());
+        QVERIFY(ink.top() > 0 && ink.bottom() < h.control->height() - 1);
+    }
+
+    // --- label of several lines ----------------------------------------------------------
+
+    // A new line at every line break, and with word wrap at the last blank
+    // that fits; a word wider than the label is broken where it must be.
+    // Widths are given in characters of the label's font.
+    void multiLineLabelLines_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("widest");  // a text just as wide as the label
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("line breaks, blanks kept at a line's start")
+            << u"aaa.\n ccc.\n\n eee"_s << u"aaaaaaaaaaaaaaaaaaaa"_s << true
+            << QStringList{u"aaa."_s, u" ccc."_s, QString(), u" eee"_s};
+        QTest::newRow("wraps at the last blank that fits")
+            << u"aaaa bbbb cccc dd"_s << u"aaaa bbbb"_s << true
+            << QStringList{u"aaaa bbbb"_s, u"cccc dd"_s};
+        QTest::newRow("the blanks at a break are dropped")
+            << u"aaaa   bbbb"_s << u"aaaa  "_s << true << QStringList{u"aaaa"_s, u"bbbb"_s};
+        QTest::newRow("Hangul breaks at blanks only")
+            << u"바다 위에서 길을 잃지"_s << u"바다 위에서 길을"_s << true
+            << QStringList{u"바다 위에서 길을"_s, u"잃지"_s};
+        QTest::newRow("a word wider than the label")
+            << u"ab abcdefghij k"_s << u"abcd"_s << true
+            << QStringList{u"ab"_s, u"abcd"_s, u"efgh"_s, u"ij k"_s};
+        QTest::newRow("no word wrap: line breaks only")
+            << u"aaaa bbbb cccc\nd"_s << u"aaaa"_s << false
+            << QStringList{u"aaaa bbbb cccc"_s, u"d"_s};
+        QTest::newRow("empty: one empty line")
+            << QString() << u"aaaa"_s << true << QStringList{QString()};
+    }
+    void multiLineLabelLines() {
+        QFETCH(QString, text);
+        QFETCH(QString, widest);
+        QFETCH(bool, wrap);
+        QFETCH(QStringList, lines);
+        platform::MultiLineLabel label;
+        label.setFont(platform::windowFont());
+        label.setFrameShape(QFrame::Box);
+        label.setWordWrap(wrap);
+        label.setText(text);
+        const int border = 2 * label.frameWidth();
+        label.resize(qCeil(QFontMetricsF(label.font()).horizontalAdvance(widest)) + border, 200);
+        QCOMPARE(label.lines(), lines);
+        QCOMPARE(label.textHeight(), int(lines.size()) * 12);
+    }
+
+    // Six short lines take six designed lines, 12 pixels apart, in either
+    // stand-in font; lines of Hangul, capitals and descenders are drawn
+    // whole, the first from the top of the label's inside.
+    void multiLineLabelPitch_data() { addDesignedFamilies(); }
+    void multiLineLabelPitch() {
+        QFETCH(QString, family);
+        Hosted<platform::MultiLineLabel> h(QRect(8, 8, 169, 81));
+        h.control->setFont(platform::koreanFont(family, 9));
+        h.control->setFrameShape(QFrame::Box);
+        h.control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        h.control->setWordWrap(true);
+        const QRect inside = h.control->contentsRect();
+        const QImage blank = h.control->grab().toImage();
+
+        h.control->setText(u"aaa.\n ccc.\n eee.\n mmm.\n nnn.\n ooo"_s);
+        const QList<QPair<int, int>> bands =
+            uitest::differingBands(blank, h.control->grab().toImage(), inside);
+        QCOMPARE(bands.size(), 6);
+        const int band = uitest::inkSize(h.control->font(), u"aaa"_s).height();
+        for (qsizetype i = 0; i < bands.size(); ++i) {
+            QCOMPARE(bands[i].first, bands[0].first + int(i) * 12);
+            QCOMPARE(bands[i].second - bands[i].first + 1, band);
+        }
+        QVERIFY(bands.last().second < inside.bottom());
+
+        const QString line = u"가힣(Qg)"_s;
+        h.control->setText(QStringList{line, line, line}.join(u'\n'));
+        const QRect ink =
+            uitest::differingBox(blank, h.control->grab().toImage(), h.control->rect());
+        QCOMPARE(ink.top(), inside.top());
+        QCOMPARE(ink.height(), 2 * 12 + uitest::inkSize(h.control->font(), line).height());
     }
 
     // --- check box and frame --------------------------------------------------------------

@@ -472,6 +472,44 @@ private slots:
                  qPrintable(font.family() + QStringLiteral(" draws a slashed or dotted zero")));
     }
 
+    // A line stands at the designed pitch whatever font stands in, and the
+    // font's Hangul fills the line from its top: its first pixel row is
+    // inked, none above it.
+    void designedLine_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<qreal>("points");
+        QTest::addColumn<int>("height");
+        QTest::newRow("gulim") << QStringLiteral("굴림") << 9.0 << 12;
+        QTest::newRow("gulimche") << QStringLiteral("굴림체") << 9.0 << 12;
+        QTest::newRow("noto sans") << QStringLiteral("Noto Sans CJK KR") << 9.0 << 12;
+        QTest::newRow("heading") << QStringLiteral("굴림") << 14.25 << 19;
+    }
+    void designedLine() {
+        QFETCH(QString, family);
+        QFETCH(qreal, points);
+        QFETCH(int, height);
+        const QFont font = platform::koreanFont(family, points);
+        const platform::DesignedLine line = platform::designedLine(font);
+        QCOMPARE(line.height, height);
+        QVERIFY(line.baseline > 0 && line.baseline <= height);
+        QImage image(200, 3 * height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(4, height + line.baseline, QStringLiteral("가힣뷁각"));
+        }
+        int top = -1;
+        for (int y = 0; y < image.height() && top < 0; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 192) {
+                    top = y;
+                    break;
+                }
+        QCOMPARE(top, height);
+    }
+
     void pictures() {
         const QImage splash = platform::splashPicture();
         QCOMPARE(splash.size(), QSize(500, 248));

@@ -19,6 +19,7 @@
 #include "toolkit.h"
 #include "window_testing.h"
 
+using namespace Qt::StringLiterals;
 using platform::MsgIcon;
 using Places = frm_item_edit::ItemPlaces;
 using uitest::child;
@@ -393,6 +394,54 @@ private slots:
             }
             layout.endLayout();
         }
+    }
+
+    // The description stands at the designed line pitch, 12 pixels for the
+    // window's 9 points, whatever font stands in: six short lines show
+    // whole inside the label's border, and a line wider than the label
+    // wraps at its blanks, losing no word.
+    void description_lines_whole_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");  // none: as the label's width gives
+        QTest::newRow("six short lines")
+            << "aaa. ccc. eee. mmm. nnn. ooo"
+            << QStringList{"aaa.", " ccc.", " eee.", " mmm.", " nnn.", " ooo"};
+        QTest::newRow("a long line")
+            << "가장 값싼 단검 하나 바다 사람들이 허리에 차고 다니는 작은 칼" << QStringList();
+    }
+    void description_lines_whole() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        open(owned({}), {{5, text}});
+        frm_item_edit w(main_);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* label = child<platform::MultiLineLabel>(&w, "Label1");
+        QVERIFY(label);
+        const QRect inside = label->contentsRect();
+        const QImage blank = label->grab().toImage();
+        QVERIFY(list(&w, "List1")->setListIndex(5));
+        const QStringList shown = label->lines();
+        QVERIFY2(label->textHeight() <= inside.height(), qPrintable(shown.join(u'|')));
+        if (!lines.isEmpty()) {
+            QCOMPARE(shown, lines);
+            // Six bands of ink, one designed line apart, none cut.
+            const QList<QPair<int, int>> bands =
+                uitest::differingBands(blank, label->grab().toImage(), inside);
+            QCOMPARE(bands.size(), lines.size());
+            const int band = uitest::inkSize(label->font(), u"aaa"_s).height();
+            for (qsizetype i = 0; i < bands.size(); ++i) {
+                QCOMPARE(bands[i].first - bands[0].first, int(i) * 12);
+                QCOMPARE(bands[i].second - bands[i].first + 1, band);
+            }
+        } else {
+            QVERIFY(shown.size() > 1);
+            QCOMPARE(shown.join(u' '), text);
+            for (const QString& line : shown)
+                QVERIFY2(label->fontMetrics().horizontalAdvance(line) <= inside.width(),
+                         qPrintable(line));
+        }
+        uitest::checkTextsWhole(&w);
     }
 
     // A catalogue row is its item: its record and its picture, whatever its

@@ -1,15 +1,18 @@
 #include "window_testing.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 #include "controls.h"
 #include "editor_window.h"
@@ -366,6 +369,187 @@ void checkBar(const QWidget* w, const QString& name, int min, int max, int small
     QCOMPARE(b->pageStep(), large_step);
     QCOMPARE(b->orientation(), Qt::Horizontal);
     QCOMPARE(b->position(), 0);
+}
+
+namespace {
+
+// Two pixels differ visibly by more than this in the sum of their red, green
+// and blue: the faintest edge of a glyph, which the background alone may
+// decide, does not count as ink.
+constexpr int kVisible = 48;
+
+bool differVisibly(QRgb p, QRgb q) {
+    return qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q)) >
+           kVisible;
+}
+
+}  // namespace
+
+QRect differingBox(const QImage& a, const QImage& b, const QRect& area) {
+    QRect box;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    const QRect within = area & x.rect() & y.rect();
+    for (int row = within.top(); row <= within.bottom(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = within.left(); col <= within.right(); ++col)
+            if (differVisibly(p[col], q[col])) box |= QRect(col, row, 1, 1);
+    }
+    return box;
+}
+
+QList<QPair<int, int>> differingBands(const QImage& a, const QImage& b, const QRect& area) {
+    QList<QPair<int, int>> bands;
+    const QRect within = area & a.rect() & b.rect();
+    for (int row = within.top(); row <= within.bottom(); ++row) {
+        if (differingBox(a, b, QRect(within.left(), row, within.width(), 1)).isEmpty()) continue;
+        if (!bands.isEmpty() && bands.last().second == row - 1)
+            bands.last().second = row;
+        else
+            bands.append({row, row});
+    }
+    return bands;
+}
+
+namespace {
+
+// The ink of `text` drawn on its own, its line starting `shift` pixels
+// right of and below a whole pixel.
+QSize inkSizeAt(const QFont& font, const QString& text, int flags, const QPointF& shift) {
+    const QFontMetrics metrics(font);
+    const QRectF line(QPointF(metrics.height(), metrics.height()) + shift,
+                      QSizeF(metrics.horizontalAdvance(text) + metrics.height(), metrics.height()));
+    QImage blank(int(line.width()) + 3 * metrics.height(), 3 * metrics.height(),
+                 QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QImage drawn = blank;
+    QPainter painter(&drawn);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(line, flags | Qt::TextDontClip, text);
+    painter.end();
+    return differingBox(blank, drawn, drawn.rect()).size();
+}
+
+}  // namespace
+
+QSize inkSize(const QFont& font, const QString& text, int flags) {
+    return inkSizeAt(font, text, flags, QPointF());
+}
+
+namespace {
+
+// The text a control shows and how to set it.
+struct ShownText {
+    QString text;
+    int flags = 0;
+    std::function<void(const QString&)> set;
+};
+
+std::optional<ShownText> shownText(QWidget* c) {
+    if (auto* l = qobject_cast<QLabel*>(c)) {
+        if (!l->pixmap().isNull()) return std::nullopt;
+        return ShownText{l->text(), 0, [l](const QString& t) { l->setText(t); }};
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(c))
+        return ShownText{b->text(), Qt::TextShowMnemonic, [b](const QString& t) { b->setText(t); }};
+    if (auto* g = qobject_cast<QGroupBox*>(c))
+        return ShownText{g->title(), Qt::TextShowMnemonic,
+                         [g](const QString& t) { g->setTitle(t); }};
+    if (auto* e = qobject_cast<QLineEdit*>(c)) {
+        const int cursor = e->cursorPosition();
+        return ShownText{e->text(), 0, [e, cursor](const QString& t) {
+                             e->setText(t);
+                             e->setCursorPosition(cursor);
+                         }};
+    }
+    if (auto* d = qobject_cast<QComboBox*>(c); d && d->currentIndex() >= 0) {
+        const int i = d->currentIndex();
+        return ShownText{d->currentText(), 0, [d, i](const QString& t) { d->setItemText(i, t); }};
+    }
+    return std::nullopt;
+}
+
+// The ink of a label of several lines in the same label, tall enough for
+// all its lines.
+QSize wholeInk(const platform::MultiLineLabel* label) {
+    platform::MultiLineLabel whole;
+    whole.setFont(label->font());
+    whole.setWordWrap(label->wordWrap());
+    whole.setAlignment((label->alignment() & ~Qt::AlignVertical_Mask) | Qt::AlignTop);
+    whole.setMargin(label->margin());
+    whole.setFrameStyle(label->frameStyle());
+    whole.setLineWidth(label->lineWidth());
+    whole.setText(label->text());
+    whole.resize(label->width(),
+                 label->height() + whole.textHeight() + 4 * label->fontMetrics().height());
+    const QImage drawn = whole.grab().toImage();
+    whole.setText(QString());
+    return differingBox(whole.grab().toImage(), drawn, drawn.rect()).size();
+}
+
+// The smallest and the largest ink of a line of `text` on its own, wherever
+// within a pixel the line starts (a centred line starts between pixels).
+QPair<QSize, QSize> inkSizes(const QFont& font, const QString& text, int flags) {
+    QSize least = inkSize(font, text, flags);
+    QSize most = least;
+    for (int x = 0; x < 16; ++x) {
+        for (const qreal y : {0.0, 0.5}) {
+            const QSize ink = inkSizeAt(font, text, flags, QPointF(x / 16.0, y));
+            least = least.boundedTo(ink);
+            most = most.expandedTo(ink);
+        }
+    }
+    return {least, most};
+}
+
+// The ink of a control's text in the window: where it differs from the
+// window without the text. A frame's line runs on where the caption stood;
+// the gap for the caption, filled with the window's colour, is no ink.
+QRect inkIn(const QWidget* c, const QImage& blank, const QImage& drawn, const QRect& place) {
+    if (!qobject_cast<const QGroupBox*>(c)) return differingBox(blank, drawn, place);
+    const QRgb gap = c->palette().color(QPalette::Window).rgb();
+    QImage without_gap = drawn.convertToFormat(QImage::Format_RGB32);
+    const QImage line = blank.convertToFormat(QImage::Format_RGB32);
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x)
+            if (without_gap.pixel(x, y) == gap) without_gap.setPixel(x, y, line.pixel(x, y));
+    return differingBox(line, without_gap, place);
+}
+
+}  // namespace
+
+void checkTextsWhole(QWidget* window) {
+    if (QWidget* focus = window->focusWidget()) focus->clearFocus();
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        const QRect place(c->mapTo(window, QPoint()), c->size());
+        if (!c->isVisible() || !window->rect().intersects(place)) continue;
+        const std::optional<ShownText> shown = shownText(c);
+        if (!shown || shown->text.isEmpty()) continue;
+        const QImage drawn = window->grab().toImage();
+        shown->set(QString());
+        const QImage blank = window->grab().toImage();
+        shown->set(shown->text);
+        const QSize ink = inkIn(c, blank, drawn, place).size();
+        QPair<QSize, QSize> whole;
+        if (const auto* lines = qobject_cast<const platform::MultiLineLabel*>(c))
+            whole = {wholeInk(lines), wholeInk(lines)};
+        else
+            whole = inkSizes(c->font(), shown->text, shown->flags);
+        const bool fits = ink.width() >= whole.first.width() &&
+                          ink.width() <= whole.second.width() &&
+                          ink.height() >= whole.first.height() &&
+                          ink.height() <= whole.second.height();
+        QVERIFY2(fits, qPrintable(QStringLiteral("%1 \"%2\": drawn %3 × %4, whole %5 × %6 to %7 × %8")
+                                      .arg(c->objectName(), shown->text)
+                                      .arg(ink.width())
+                                      .arg(ink.height())
+                                      .arg(whole.first.width())
+                                      .arg(whole.first.height())
+                                      .arg(whole.second.width())
+                                      .arg(whole.second.height())));
+    }
 }
 
 QImage picture(const component::ComponentHost* host) {

@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QImage>
+#include <QFont>
 #include <QList>
+#include <QPair>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -240,6 +242,27 @@ void checkDesignRow(const QWidget* window);
 // Bar `name` of `w` at opening: its range and steps, horizontal, at 0.
 void checkBar(const QWidget* w, const QString& name, int min, int max, int small_step,
               int large_step);
+
+// --- Text as drawn ------------------------------------------------------------------
+
+// The smallest rectangle holding every pixel where `a` and `b`, of one size,
+// differ visibly within `area` (more than a glyph's faintest edge); empty
+// when none does.
+QRect differingBox(const QImage& a, const QImage& b, const QRect& area);
+// The runs of pixel rows of `area` in which `a` and `b` differ visibly, each
+// as its first and last row.
+QList<QPair<int, int>> differingBands(const QImage& a, const QImage& b, const QRect& area);
+// The size of the ink of `text` in `font` drawn on its own, nothing clipping
+// it (`flags` as for QPainter::drawText).
+QSize inkSize(const QFont& font, const QString& text, int flags = 0);
+// Every text a control of `window` shows is drawn whole: the ink of each
+// label's, button's, check box's, frame caption's, text box's and
+// drop-down's text, as the window draws it with the controls above it, is as
+// large as the ink of the text drawn on its own (a label of several lines:
+// as in the same label tall enough for all its lines). Controls outside the
+// window are passed over. Takes the focus from the window's controls, so
+// that no text cursor blinks.
+void checkTextsWhole(QWidget* window);
 
 // --- Pictures ---------------------------------------------------------------------
 
