@@ -48,20 +48,22 @@ QMessageBox::Icon boxIcon(MsgIcon icon) {
 }
 
 // Families tried, in order, when the asked-for family is missing: those that
-// come closest to 굴림 and its fixed-pitch member 굴림체 and draw a plain
-// zero (the Korean coding fonts slash or dot theirs, so "4052" would read
-// like "4Ø52"). Fonts whose name ends in "체" are the fixed-pitch members of
-// their family: Noto Sans Mono CJK KR has half-width Latin as 굴림체 has; the
-// proportional ones follow. LexiGulim is drawn in 굴림's style; UnDotum has
-// 굴림's full-width Hangul. Baekmuk Gulim is left out: at 9 points it draws
-// without smoothing and some syllables run together ("서윤" reads like
-// "서윰").
+// come closest to 굴림 and draw a plain zero (the Korean coding fonts slash
+// or dot theirs, so "4052" would read like "4Ø52"). LexiGulim is drawn in
+// 굴림's style and its ink, Hangul and Latin descenders alike, stays within
+// 굴림's 12-pixel line at 9 points; it stands in for the fixed-pitch 굴림체
+// as well, as the windows' lines and rows are laid out at that pitch. Next
+// for a family whose name ends in "체" (the fixed-pitch members) comes Noto
+// Sans Mono CJK KR, whose Latin is half-width as 굴림체's is but whose
+// brackets and descenders reach below a 12-pixel line. UnDotum has 굴림's
+// full-width Hangul. Baekmuk Gulim is left out: at 9 points it draws without
+// smoothing and some syllables run together ("서윤" reads like "서윰").
 QStringList fallbackFamilies(const QString& family) {
     QStringList families = {QStringLiteral("LexiGulim"), QStringLiteral("UnDotum"),
                             QStringLiteral("NanumGothic"), QStringLiteral("Noto Sans CJK KR"),
                             QStringLiteral("Malgun Gothic")};
     if (family.endsWith(QStringLiteral("체")))
-        families.prepend(QStringLiteral("Noto Sans Mono CJK KR"));
+        families.insert(1, QStringLiteral("Noto Sans Mono CJK KR"));
     return families;
 }
 
