@@ -71,10 +71,7 @@ int child(Kind kind, int argc, char** argv) {
     if (kind != Kind::Bare) {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QApplication>(argc, argv);
-        QApplication::setApplicationName(QStringLiteral("Tidewright"));
-        QApplication::setWindowIcon(platform::appIcon());
-        QApplication::setFont(platform::koreanFont(QStringLiteral("굴림"), 9));
-        platform::useKoreanQtTexts();
+        platform::setUpApplication();
         QString error;
         if (!pictarium::loadPictureClass(&error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));

@@ -11,10 +11,6 @@
 
 namespace {
 
-// The application font, serving every control that sets none.
-constexpr char kDefaultFont[] = "굴림";
-constexpr qreal kDefaultPoints = 9;
-
 bool Start_Check() {
     QString error;
     if (!pictarium::loadPictureClass(&error)) {
@@ -40,12 +36,9 @@ bool Start_Check() {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tidewright"));
-    QApplication::setWindowIcon(platform::appIcon());
-    QApplication::setFont(platform::koreanFont(QString::fromUtf8(kDefaultFont), kDefaultPoints));
     // Without Qt's Korean translation the editor works the same; only Qt's
     // own texts (standard buttons, the folder dialog) stay in English.
-    if (!platform::useKoreanQtTexts())
+    if (!platform::setUpApplication())
         qWarning("Qt's Korean translation is not installed; Qt's own buttons and dialogs "
                  "stay in English.");
 

@@ -63,6 +63,7 @@ public:
     // The filled value until the user moved the bar, then its position's.
     qint64 value() const;
     bool moved() const { return moved_; }
+    HScrollBar* scrollBar() const { return bar_; }
 
 private:
     void place(qint64 position);

@@ -1,6 +1,7 @@
 #include "toolkit.h"
 
 #include <QDir>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -343,6 +344,24 @@ DesignedLine designedLine(const QFont& font) {
     const DesignedLine line{height, qBound(1, inkAbove(font), height)};
     known.insert(key, line);
     return line;
+}
+
+// --- The application ---------------------------------------------------------
+
+namespace {
+constexpr char kApplicationFont[] = "굴림";
+constexpr qreal kApplicationPoints = 9;
+}  // namespace
+
+QFont applicationFont() {
+    return koreanFont(QString::fromUtf8(kApplicationFont), kApplicationPoints);
+}
+
+bool setUpApplication() {
+    QApplication::setApplicationName(QStringLiteral("Tidewright"));
+    QApplication::setWindowIcon(appIcon());
+    QApplication::setFont(applicationFont());
+    return useKoreanQtTexts();
 }
 
 // --- Qt's own texts ---------------------------------------------------------

@@ -155,4 +155,14 @@ DesignedLine designedLine(const QFont& font);
 // English and everything else works as before.
 bool useKoreanQtTexts();
 
+// The application font, serving every control that sets none: 굴림, 9
+// points (or what stands in for it).
+QFont applicationFont();
+
+// What the editor sets on its application object once it exists: its name,
+// its icon, applicationFont() and Qt's texts in Korean. Answers
+// useKoreanQtTexts(). Whatever measures the editor as it runs sets up the
+// same.
+bool setUpApplication();
+
 }  // namespace platform

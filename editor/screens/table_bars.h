@@ -48,7 +48,6 @@ public:
             const BarSpec& b = fields[i].bar;
             bars_[i] = new platform::ValueBar(controls[i].first, controls[i].second, b.scale,
                                               {0, b.max, b.small_step, b.large_step});
-            scroll_bars_.append(controls[i].first);
         }
     }
 
@@ -68,7 +67,11 @@ public:
 
     platform::ValueBar* bar(std::size_t i) const { return bars_[i]; }
     // The scroll bars, in the order of the fields.
-    const QList<QWidget*>& scrollBars() const { return scroll_bars_; }
+    QList<QWidget*> scrollBars() const {
+        QList<QWidget*> list;
+        for (const platform::ValueBar* b : bars_) list.append(b->scrollBar());
+        return list;
+    }
 
 private:
     // The table entry of `f` for record `e` of the open slot.
@@ -80,7 +83,6 @@ private:
     layout::Record record_;
     std::array<Field, N> fields_;
     std::array<platform::ValueBar*, N> bars_{};
-    QList<QWidget*> scroll_bars_;
 };
 
 }  // namespace screens

@@ -66,7 +66,7 @@ private slots:
     void initTestCase() {
         component::setLibraryDir(QStringLiteral(TIDEWRIGHT_PLUGIN_DIR));
         // The application font of the program, for the controls that set none.
-        QApplication::setFont(platform::koreanFont(QStringLiteral("굴림"), 9));
+        QApplication::setFont(platform::applicationFont());
     }
 
     void init() {
